@@ -1,0 +1,31 @@
+# Debian packages installed by scripts/bootstrap.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Recast/Detour ships plain libraries without a CMake package on Debian.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+endforeach()
+add_library(grocer_recast INTERFACE)
+target_include_directories(grocer_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(grocer_recast INTERFACE
+  ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
+  ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+
+add_library(grocer_bullet INTERFACE)
+target_link_libraries(grocer_bullet INTERFACE PkgConfig::BULLET)
+
+# Dear ImGui from libimgui-dev: a static library that carries the SDL2 and OpenGL3 backends.
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+find_library(IMGUI_LIBRARY imgui REQUIRED)
+add_library(grocer_imgui INTERFACE)
+target_include_directories(grocer_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
+target_link_libraries(grocer_imgui INTERFACE ${IMGUI_LIBRARY} SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})

@@ -1,0 +1,12 @@
+# A layer target from a list of sources; an interface target while the layer has none yet.
+function(grocer_layer target)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(L_SOURCES)
+    add_library(${target} STATIC ${L_SOURCES})
+    grocer_target_defaults(${target})
+    target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${L_PUBLIC})
+  endif()
+endfunction()

@@ -1,0 +1,81 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool MemoryPrefBackend::Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
+                               bool deleteAllFirst) {
+  if (deleteAllFirst) stored.clear();
+  for (const auto& [key, value] : changes) {
+    if (value)
+      stored[key] = *value;
+    else
+      stored.erase(key);
+  }
+  ++commits;
+  return true;
+}
+
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(backend)) {
+  values_ = backend_->LoadAll();
+}
+
+PrefStore::~PrefStore() = default;
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int PrefStore::GetInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  return fallback;
+}
+
+float PrefStore::GetFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  return fallback;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::string(fallback);
+}
+
+void PrefStore::Put(std::string_view key, PrefValue value) {
+  values_[std::string(key)] = value;
+  changes_[std::string(key)] = std::move(value);
+  writeLog_.emplace_back(key);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void PrefStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+void PrefStore::DeleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  changes_[std::string(key)] = std::nullopt;
+}
+
+void PrefStore::DeleteAll() {
+  values_.clear();
+  changes_.clear();
+  deleteAll_ = true;
+}
+
+bool PrefStore::Flush() {
+  if (!dirty()) return true;
+  if (!backend_->Commit(changes_, deleteAll_)) {
+    LogError("preferences could not be written; they stay pending");
+    return false;
+  }
+  changes_.clear();
+  deleteAll_ = false;
+  return true;
+}
+
+}  // namespace engine
