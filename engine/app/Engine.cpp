@@ -4,6 +4,7 @@
 
 #include "engine/app/SceneManager.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefBackend.h"
@@ -35,6 +36,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   // Layer names are project settings, shared by every scene.
   if (assets_->ReadText("settings/layers.json"))
     if (const Json* layers = assets_->LoadJson("settings/layers.json")) Layers::Load(*layers);
+  RegisterEngineComponents();
   routines_ = std::make_unique<RoutineRunner>(time_);
   tweens_ = std::make_unique<TweenEngine>(time_);
   components_ = std::make_unique<ComponentRunner>(*routines_);

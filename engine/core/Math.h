@@ -26,6 +26,13 @@ struct Colour {
   static constexpr Colour Clear() { return {0, 0, 0, 0}; }
 };
 
+/// A half-line from `origin` along `direction` (normalised when built with MakeRay).
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};
+  Vec3 At(float distance) const { return origin + direction * distance; }
+};
+
 /// Linear blend of two colours, channel by channel.
 Colour Lerp(const Colour& a, const Colour& b, float t);
 

@@ -1,0 +1,14 @@
+#include "engine/assets/EngineComponents.h"
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ExecutionOrder.h"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+  auto& r = ComponentRegistry::Global();
+  r.Register<Camera>("Camera", ExecutionOrder::kDefault);
+}
+
+}  // namespace engine
