@@ -1,1 +1,21 @@
-int main() { return 0; }
+// grocer: the game, in a window or headless.
+#include <cstdio>
+
+#include "apps/grocer/CommandLine.h"
+#include "apps/grocer/GameApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto commandLine = grocer::ParseCommandLine(args, error);
+  if (!commandLine) {
+    std::fprintf(stderr, "grocer: %s\n%s", error.c_str(), grocer::Usage().c_str());
+    return 2;
+  }
+  if (commandLine->help) {
+    std::fputs(grocer::Usage().c_str(), stdout);
+    return 0;
+  }
+  grocer::GameApp app(std::move(*commandLine));
+  return app.Run();
+}

@@ -1,0 +1,101 @@
+#include "apps/grocer/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace grocer {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::string Usage() {
+  return "usage: grocer [options]\n"
+         "  --headless         run without a window on a fixed 60 Hz clock, as fast as possible\n"
+         "  --seconds S        run S seconds of game time, then save and quit\n"
+         "  --days N           run until N days are completed, then save and quit\n"
+         "  --autoplay         let the built-in player play\n"
+         "  --seed N           seed of all game randomness (default 1)\n"
+         "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
+         "  --assets DIR       the assets folder (default: the one the game was built with)\n"
+         "  --report FILE      write a JSON summary of the run at exit\n"
+         "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
+         "  --help             this text\n";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grocer";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "grocer";
+  return std::filesystem::current_path() / "grocer-data";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--headless") {
+      cl.headless = true;
+    } else if (flag == "--autoplay") {
+      cl.autoplay = true;
+    } else if (flag == "--help" || flag == "-h") {
+      cl.help = true;
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      cl.dataDir = v;
+    } else if (flag == "--assets") {
+      if (!value(v)) return std::nullopt;
+      cl.assetsDir = v;
+    } else if (flag == "--report") {
+      if (!value(v)) return std::nullopt;
+      cl.reportFile = v;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      cl.screenshotFile = v;
+    } else if (flag == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, cl.seed)) {
+        error = "--seed takes a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (flag == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+        error = "--seconds takes a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.seconds = s;
+    } else if (flag == "--days") {
+      if (!value(v)) return std::nullopt;
+      int d = 0;
+      if (!ParseNumber(v, d) || d < 0) {
+        error = "--days takes a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.days = d;
+    } else {
+      error = "unknown flag \"" + flag + "\"";
+      return std::nullopt;
+    }
+  }
+  if (cl.dataDir.empty()) cl.dataDir = DefaultDataDir();
+  return cl;
+}
+
+}  // namespace grocer

@@ -1,0 +1,30 @@
+#pragma once
+// The grocer command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace grocer {
+
+struct CommandLine {
+  bool headless = false;
+  bool autoplay = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  uint64_t seed = 1;
+  std::optional<double> seconds;
+  std::optional<int> days;
+  std::filesystem::path reportFile;
+  std::filesystem::path screenshotFile;
+  bool help = false;
+};
+
+/// Parses the arguments; on a bad or unknown flag returns nothing and fills `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// The usage text.
+std::string Usage();
+/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace grocer

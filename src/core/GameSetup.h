@@ -1,0 +1,23 @@
+#pragma once
+// What the application needs to know about the game: its component types, its first scene, and
+// the fields it adds to the run report.
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class Json;
+}  // namespace engine
+
+namespace Game::Scripts {
+
+/// Registers every component type of the library and the game, with their execution order.
+void RegisterGameComponents();
+/// The scene the application starts in.
+const char* BootSceneName();
+/// Adds the game's fields to the run report.
+void FillRunReport(engine::Engine& engine, engine::Json& report);
+/// Days completed in the running game, or nothing while no gameplay scene runs.
+std::optional<int> CompletedDays(engine::Engine& engine);
+
+}  // namespace Game::Scripts
