@@ -13,9 +13,13 @@ void AnimationPlayer::OnEnable() {
   if (playAutomatically && !defaultClip.empty()) Play(defaultClip);
 }
 
-void AnimationPlayer::OnDisable() { system().Remove(*this); }
+void AnimationPlayer::OnDisable() {
+  if (auto* s = engine().Service<AnimationSystem>()) s->Remove(*this);
+}
 
-void AnimationPlayer::OnDestroy() { system().Remove(*this); }
+void AnimationPlayer::OnDestroy() {
+  if (auto* s = engine().Service<AnimationSystem>()) s->Remove(*this);
+}
 
 const AnimationClipSet* AnimationPlayer::Set() const {
   if (!loaded_ || loadedName_ != clipSet) {
@@ -75,7 +79,9 @@ void AnimationPlayer::Stop() {
   playing_ = false;
 }
 
-bool AnimationPlayer::IsPlaying(std::string_view clipName) const { return playing_ && clip_ && clip_->name == clipName; }
+bool AnimationPlayer::IsPlaying(std::string_view clipName) const {
+  return playing_ && clip_ && clip_->name == clipName;
+}
 
 float AnimationPlayer::time() const { return clip_ ? clip_->ClipTime(time_) : 0.0f; }
 

@@ -37,7 +37,7 @@ void Erase(std::vector<T*>& list, T* item, bool stepping, bool& holes) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
-  systemId_ = engine_.AddSystem(FramePhase::AfterUpdate, 0, [this] { Step(engine_.time().deltaTime()); });
+  systemId_ = engine_.AddSystem(FramePhase::AfterUpdate, kFrameOrder, [this] { Step(engine_.time().deltaTime()); });
 }
 
 AnimationSystem::~AnimationSystem() { engine_.RemoveSystem(systemId_); }

@@ -26,6 +26,10 @@ struct AnimationEvent;
 
 class AnimationSystem : public EngineService {
  public:
+  /// Order within FramePhase::AfterUpdate: after systems that move characters (navigation
+  /// agents), so a state change and the move it follows land in the same frame.
+  static constexpr int kFrameOrder = 100;
+
   explicit AnimationSystem(Engine& engine);
   ~AnimationSystem() override;
 

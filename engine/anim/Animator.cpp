@@ -19,11 +19,13 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-  system().Remove(*this);
+  if (auto* s = engine().Service<AnimationSystem>()) s->Remove(*this);
   resetOnEnable_ = !keepStateOnDisable;
 }
 
-void Animator::OnDestroy() { system().Remove(*this); }
+void Animator::OnDestroy() {
+  if (auto* s = engine().Service<AnimationSystem>()) s->Remove(*this);
+}
 
 bool Animator::SetController(const std::string& name) {
   controller = name;
@@ -109,7 +111,8 @@ bool Animator::GetBool(std::string_view name) const {
   return i >= 0 && values_[static_cast<size_t>(i)].b;
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Lookup(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)].b = true;
+  if (int i = Lookup(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+    values_[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (int i = Lookup(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)

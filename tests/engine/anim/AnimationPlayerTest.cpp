@@ -41,7 +41,9 @@ class AnimationPlayerTest : public grocer::testing::EngineTest {
     lid = box->Find("Lid");
   }
   // Degrees between the lid's rotation and a tilt about X.
-  float OffBy(float tiltDegrees) const { return AngleBetween(lid->localRotation(), QuatFromEuler({tiltDegrees, 0, 0})); }
+  float OffBy(float tiltDegrees) const {
+    return AngleBetween(lid->localRotation(), QuatFromEuler({tiltDegrees, 0, 0}));
+  }
 
   SceneNode* box = nullptr;
   AnimationPlayer* player = nullptr;
