@@ -14,12 +14,7 @@ class FormatArg {
  public:
   template <std::integral T>
     requires(!std::is_same_v<T, bool>)
-  FormatArg(T value) {
-    if constexpr (std::is_signed_v<T>)
-      value_ = static_cast<int64_t>(value);
-    else
-      value_ = static_cast<uint64_t>(value);
-  }
+  FormatArg(T value) : value_(FromInteger(value)) {}
   FormatArg(bool value) : value_(value) {}
   FormatArg(float value) : value_(value) {}
   FormatArg(double value) : value_(value) {}
@@ -32,7 +27,15 @@ class FormatArg {
   std::string ToString(std::string_view format = {}, bool* ok = nullptr) const;
 
  private:
-  std::variant<int64_t, uint64_t, float, double, bool, std::string> value_;
+  using Value = std::variant<int64_t, uint64_t, float, double, bool, std::string>;
+  template <class T>
+  static Value FromInteger(T value) {
+    if constexpr (std::is_signed_v<T>)
+      return Value(std::in_place_index<0>, static_cast<int64_t>(value));
+    else
+      return Value(std::in_place_index<1>, static_cast<uint64_t>(value));
+  }
+  Value value_;
 };
 
 }  // namespace engine
