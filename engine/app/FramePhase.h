@@ -3,7 +3,8 @@
 // execution order between engine systems; within a phase, systems run by their order number and
 // components by their type's execution order (engine/scene/ExecutionOrder.h).
 //
-//   1. Input           systems: platform events, pointer routing to the UI
+//   1. Input           systems: audio sources advance by the real frame time, platform events,
+//                      pointer routing to the UI
 //   2. fixed steps     for each due 50 Hz step: components' FixedUpdate, then FixedStep systems
 //                      (physics simulation, trigger enter/exit)
 //   3. Start           components enabled since the last frame
