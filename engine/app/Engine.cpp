@@ -45,6 +45,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 
 Engine::~Engine() {
   // Scenes first: their components still call services and runners while they go.
+  scenes_->Shutdown();
+  components_->FlushDestroyed();
   scenes_.reset();
   components_->FlushDestroyed();
   tweens_->KillAll();

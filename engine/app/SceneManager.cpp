@@ -1,5 +1,7 @@
 #include "engine/app/SceneManager.h"
 
+#include <utility>
+
 #include "engine/app/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneBuilder.h"
@@ -22,10 +24,16 @@ SceneManager::SceneManager(Engine& engine)
   active_->SetLive(true);
 }
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { Shutdown(); }
+
+void SceneManager::Shutdown() {
   async_.reset();
-  active_.reset();
-  persistent_.reset();
+  // Components may still ask for the active or persistent scene while theirs goes away: both
+  // stay valid (empty stand-ins) throughout.
+  auto oldActive = std::exchange(active_, std::make_unique<Scene>(engine_, "Untitled"));
+  oldActive.reset();
+  auto oldPersistent = std::exchange(persistent_, std::make_unique<Scene>(engine_, "DontDestroyOnLoad"));
+  oldPersistent.reset();
 }
 
 void SceneManager::DontDestroyOnLoad(SceneNode& node) {
@@ -55,8 +63,8 @@ std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const Json& 
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   // The old scene goes first (OnDisable, OnDestroy), then the new one wakes.
-  active_.reset();
-  active_ = std::move(scene);
+  auto old = std::exchange(active_, std::move(scene));
+  old.reset();
   active_->SetLive(true);
   const std::string name = active_->name();
   auto listeners = listeners_;

@@ -51,6 +51,9 @@ class SceneManager {
   int AddSceneLoadedListener(Listener listener);
   void RemoveSceneLoadedListener(int id);
 
+  /// Destroys every node of the active and persistent scenes (engine shutdown).
+  void Shutdown();
+
   /// Frame loop hooks: advance an asynchronous load; apply a requested switch.
   void StepAsync();
   void ApplyPending();
