@@ -38,6 +38,9 @@ bool CardBoxData::Sanitize(const std::string& source) {
       itemNumber = std::clamp(itemNumber, 0, content->packageSize);
     }
   }
+  // A record without a rotation reads as the zero quaternion, which no transform can use.
+  const float length = glm::length(rotation);
+  if (!(length > 1e-6f) || !std::isfinite(length)) rotation = engine::Quat(1, 0, 0, 0);
   if (!std::isfinite(rewardTime) || rewardTime < 0 || rewardTime > kMaxRewardTime) {
     if (isReward) problem("reward time out of range");
     rewardTime = std::isfinite(rewardTime) ? std::clamp(rewardTime, 0.0f, kMaxRewardTime) : 0.0f;

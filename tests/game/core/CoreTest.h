@@ -2,6 +2,7 @@
 // A fresh engine on the real assets, with helpers for the catalogue and the preference store.
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/prefs/PrefStore.h"
 #include "src/core/ItemDataList.h"
 #include "tests/support/EngineTest.h"
