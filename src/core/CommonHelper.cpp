@@ -1,12 +1,11 @@
 #include "src/core/CommonHelper.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/scene/Component.h"
@@ -81,7 +80,9 @@ std::string CommonHelper::FormatMinutesSeconds(float currentTime) {
   const double t = std::min<double>(currentTime, 60.0 * std::numeric_limits<int>::max());
   const auto minutes = static_cast<int64_t>(std::floor(t / 60));
   const auto seconds = static_cast<int64_t>(std::floor(std::fmod(t, 60.0)));
-  return fmt::format("{:02}:{:02}", minutes, seconds);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes), static_cast<long long>(seconds));
+  return text;
 }
 
 engine::Colour CommonHelper::ColorByValue(float value) {
@@ -138,7 +139,9 @@ engine::Colour CommonHelper::HexToColor(std::string_view hex) {
 
 std::string CommonHelper::ColorToHex(const engine::Colour& color) {
   auto byte = [](float c) { return static_cast<unsigned>(RoundHalfEven(Clamp01(c) * 255.0f)); };
-  return fmt::format("#{:02X}{:02X}{:02X}{:02X}", byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  return text;
 }
 
 engine::TweenHandle CommonHelper::ShowPopup(engine::SceneNode& obj) {

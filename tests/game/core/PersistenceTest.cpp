@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SceneBuilder.h"
 #include "engine/prefs/SqlitePrefBackend.h"
+#include "src/core/GameComponents.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/PlayerDataPref.h"
 #include "tests/game/core/CoreTest.h"
@@ -201,6 +203,25 @@ TEST_F(PersistenceTest, CashiersWithTheSameNameShareOneRecord) {
   data.RemoveCashier(first.get());  // gone already: nothing happens
   ASSERT_EQ(data.CashierDatas.datas.size(), 1u);
   EXPECT_EQ(data.CashierDatas.datas[0], ben);
+}
+
+TEST_F(PersistenceTest, SceneGivesTheStartingStoreAsTextOrInline) {
+  RegisterGameComponents();
+  const auto doc = engine::Json::Parse(R"({"nodes": [{"name": "GameData", "components": [{"type": "GameDataManager",
+      "fields": {"defaultShelf": {"list": [{"id": 1, "itemName": ["Popcorn"], "itemNumber": [4], "tagPrice": [1.5],
+                                            "place": "ShelfA"}]},
+                 "defaultCashier": "{\"datas\": [{\"cashierName\": \"Emma\", \"timeLeft\": 0.5}]}"}}]}]})");
+  ASSERT_TRUE(doc);
+  engine::SceneBuilder builder(*engine, scene(), *doc, "test scene");
+  ASSERT_TRUE(builder.Finish());
+  auto* data = scene().FindComponent<GameDataManager>();
+  ASSERT_NE(data, nullptr);
+  data->Init();
+  ASSERT_EQ(data->ShelfDatas.list.size(), 1u);
+  EXPECT_EQ(data->ShelfDatas.list[0]->itemNumber, std::vector<int>{4});
+  EXPECT_EQ(data->ShelfDatas.list[0]->place, DISPLAY_POSITION::ShelfA);
+  ASSERT_EQ(data->CashierDatas.datas.size(), 1u);
+  EXPECT_EQ(data->CashierDatas.datas[0]->cashierName, "Emma");
 }
 
 // A save with something in every record.
