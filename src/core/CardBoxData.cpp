@@ -22,9 +22,8 @@ bool CardBoxData::Sanitize(const std::string& source) {
   if (itemName.empty()) {
     if (itemNumber != 0) problem("holds units of no product; emptied");
     itemNumber = 0;
-  } else {
-    const ItemDataList* catalogue = ItemDataList::Instance();
-    const ProductSOData* content = catalogue ? catalogue->GetItemDataByName(itemName) : nullptr;
+  } else if (const ItemDataList* catalogue = ItemDataList::Instance()) {
+    const ProductSOData* content = catalogue->GetItemDataByName(itemName);
     if (!content) {
       problem("holds \"" + itemName + "\", which the catalogue lacks; restored empty");
       itemName.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // How units of a product lie in its card box: a grid of boxMaxZ rows along x by boxMaxX columns
 // along z per layer, layers boxHeight apart. Positions are local to the box's product container
-// (the centre of the box floor), in metres.
+// (the centre of the box floor), in metres. A template "BoxAxBxC" measures A along x, B along z
+// and C upwards, 0.028 m per unit.
 
 namespace Game::Scripts {
 

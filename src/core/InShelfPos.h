@@ -1,6 +1,8 @@
 #pragma once
 // How units of a product stand in a display slot: columns across the slot, rows into it, layers
-// stacked upwards. Positions are local to the slot's product parent, in metres.
+// stacked upwards. Positions are local to the slot's product parent, in metres. The shipped
+// layouts fit the slot every fixture template offers: x from -0.45 to 0.45, z from -0.2 to 0.3,
+// 0.40 m of headroom on shelves and fridges, 0.45 m on racks and freezers.
 
 namespace Game::Scripts {
 

@@ -16,6 +16,8 @@ namespace {
 struct CatalogueHolder final : engine::EngineService {
   explicit CatalogueHolder(engine::Engine&) {}
   std::unique_ptr<ItemDataList> root;
+  // Replaced roots stay alive: records loaded earlier still point at their entries.
+  std::vector<std::unique_ptr<ItemDataList>> retired;
   // A failed load is not retried on every access; Setup() or Unload() tries again.
   bool failed = false;
 };
@@ -66,7 +68,7 @@ ItemDataList* ItemDataList::Instance() {
 void ItemDataList::Unload() {
   if (engine::Engine* e = engine::Engine::Current()) {
     auto& holder = e->RequireService<CatalogueHolder>();
-    holder.root.reset();
+    if (holder.root) holder.retired.push_back(std::move(holder.root));
     holder.failed = false;
   }
 }
@@ -74,7 +76,7 @@ void ItemDataList::Unload() {
 void ItemDataList::Setup() {
   auto& eng = CurrentEngine();
   auto& holder = eng.RequireService<CatalogueHolder>();
-  holder.root.reset();
+  if (holder.root) holder.retired.push_back(std::move(holder.root));
   holder.failed = true;
   const engine::Json* root = eng.assets().Resource(AssetName);
   if (!root || !root->isObject()) {

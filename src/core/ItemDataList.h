@@ -36,9 +36,10 @@ class ItemDataList {
   /// The loaded root, loading it first (Setup) when none is loaded. Null when the root asset is
   /// missing or unreadable; the game cannot run without it.
   static ItemDataList* Instance();
-  /// Loads the root named AssetName and every entry it lists, replacing any loaded root.
+  /// Loads the root named AssetName and every entry it lists, replacing any loaded root. A
+  /// replaced root stays in memory, so references taken from it stay valid (if stale).
   static void Setup();
-  /// Forgets the loaded root; the next Instance() loads it again.
+  /// Forgets the loaded root; the next Instance() loads it again (tools and tests).
   static void Unload();
 
   std::vector<const ProductSOData*> listItems;

@@ -22,7 +22,9 @@ bool ShelfData::Sanitize(const std::string& source) {
     itemNumber.resize(slots);
     tagPrice.resize(slots);
   }
+  // Without a catalogue nothing can be checked, and nothing is thrown away either.
   const ItemDataList* catalogue = ItemDataList::Instance();
+  if (!catalogue) return ok;
   for (size_t i = 0; i < slots; ++i) {
     auto clear = [&] {
       itemName[i].clear();
@@ -34,7 +36,7 @@ bool ShelfData::Sanitize(const std::string& source) {
       clear();
       continue;
     }
-    const ProductSOData* product = catalogue ? catalogue->GetItemDataByName(itemName[i]) : nullptr;
+    const ProductSOData* product = catalogue->GetItemDataByName(itemName[i]);
     if (!product || product->type != ItemType::Product) {
       problem("slot " + std::to_string(i) + " names \"" + itemName[i] + "\", which the catalogue does not sell; emptied");
       clear();
