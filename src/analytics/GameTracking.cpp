@@ -1,0 +1,24 @@
+#include "src/analytics/GameTracking.h"
+
+#include "engine/core/Log.h"
+#include "src/core/PlayerDataPref.h"
+
+namespace Game::Scripts {
+
+void GameTracking::LevelStart() { engine::LogDebug("level_start {}", PlayerDataPref::userData().storeLevel); }
+
+void GameTracking::LevelEnd(int currentLevel) {
+  auto& counters = PlayerDataPref::levelProperty();
+  engine::LogDebug("level_end {} after {} s", currentLevel, static_cast<int>(counters.play_time));
+  counters.Reset();
+}
+
+void GameTracking::DayStart() { engine::LogDebug("day_start {}", PlayerDataPref::endDayData().passDay); }
+
+void GameTracking::DayEnd(int currentDay) {
+  auto& counters = PlayerDataPref::timeProperty();
+  engine::LogDebug("day_end {} after {} s", currentDay, static_cast<int>(counters.play_time));
+  counters.Reset();
+}
+
+}  // namespace Game::Scripts

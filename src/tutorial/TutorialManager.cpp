@@ -1,0 +1,27 @@
+#include "src/tutorial/TutorialManager.h"
+
+#include "src/core/PlayerDataPref.h"
+
+namespace Game::Scripts {
+
+namespace {
+TutorialManager* current = nullptr;
+}
+
+TutorialManager* TutorialManager::instance() { return current; }
+
+int TutorialManager::currentStep() { return PlayerDataPref::PlayerTutorialStep(); }
+
+void TutorialManager::SetCurrentStep(int step) { PlayerDataPref::SetPlayerTutorialStep(step); }
+
+void TutorialManager::LoadStep() {
+  // Unfinished: the tutorial work re-evaluates the current step here.
+}
+
+void TutorialManager::Awake() { current = this; }
+
+void TutorialManager::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+}  // namespace Game::Scripts
