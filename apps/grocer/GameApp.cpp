@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Window.h"
+#include "src/core/GameComponents.h"
 #include "src/core/GameSetup.h"
 
 namespace grocer {

@@ -7,6 +7,7 @@
 #include "src/floor/DeliveryManager.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/TimeScaleController.h"
+#include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts {
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
   using engine::ExecutionOrder::kDefault;
   using engine::ExecutionOrder::kEarly;
   using engine::ExecutionOrder::kFirst;
+  Tern_Library::Common::RegisterCommonComponents();
   auto& r = engine::ComponentRegistry::Global();
   // The tuning record must be in place before anything builds a new player.
   r.Register<CustomConfig>("CustomConfig", kFirst);

@@ -3,7 +3,7 @@
 
 namespace Game::Scripts {
 
-/// Adds every game component type with its execution order; safe to call more than once.
+/// Adds every library and game component type with its execution order; safe to call more than once.
 void RegisterGameComponents();
 
 }  // namespace Game::Scripts

@@ -2,11 +2,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
-#include "src/tern_library/common/CommonComponents.h"
 
 namespace Game::Scripts {
-
-void RegisterGameComponents() { Tern_Library::Common::RegisterCommonComponents(); }
 
 const char* BootSceneName() { return "Boot"; }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the application needs to know about the game: its component types, its first scene, and
-// the fields it adds to the run report.
+// What the application needs to know about the game: its first scene and the fields it adds to
+// the run report. Component types are registered in GameComponents.h.
 #include <optional>
 #include <string>
 
@@ -11,8 +11,6 @@ class Json;
 
 namespace Game::Scripts {
 
-/// Registers every component type of the library and the game, with their execution order.
-void RegisterGameComponents();
 /// The scene the application starts in.
 const char* BootSceneName();
 /// Adds the game's fields to the run report.
