@@ -2,8 +2,8 @@
 // A walking body: an upright capsule moved by Move() that slides along what it hits, climbs steps
 // up to `stepOffset` and slopes up to `slopeLimit`, and keeps `skinWidth` away from surfaces.
 // It is a solid collider to everything else (rays hit it, triggers see it, boxes bump off it);
-// the capsule stays upright whatever the node's rotation and sits at the node's position plus
-// `center`.
+// colliders below its own node (what it carries) never block it. The capsule stays upright
+// whatever the node's rotation and sits at the node's position plus `center`.
 #include <cstdint>
 
 #include "engine/physics/Collider.h"

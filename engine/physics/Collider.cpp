@@ -44,7 +44,8 @@ void AppendCapsule(GeometryBuffer& out, const Vec3& a, const Vec3& b, float radi
     }
     rings.push_back(ring);
   }
-  for (int i = 0; i < kStacks; ++i) {
+  // A sphere shares its equator; a capsule's two equators bound the cylinder.
+  for (int i = length > kEpsilon ? 0 : 1; i < kStacks; ++i) {
     const float lat = -half * static_cast<float>(i) / kStacks;
     std::vector<Vec3> ring;
     for (int s = 0; s < kSlices; ++s) {

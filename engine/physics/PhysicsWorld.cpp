@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 
 namespace engine {
@@ -292,6 +293,7 @@ struct PhysicsWorld::Impl {
   uint64_t syncedEpoch = 0;
   bool dirty = true;
   float lastStep = 0.02f;
+  int addedSinceOptimise = 0;
   std::map<PairKey, PairRecord> pairs;
   std::vector<PairRecord> pendingExits;
 };
@@ -495,6 +497,11 @@ void PhysicsWorld::Impl::Sync(bool full) {
       SyncCollider(*e, full);
   }
   for (auto& b : bodies) SyncBody(*b);
+  // A tree grown one insertion at a time (a scene load) makes every ray slow: rebuild it.
+  if (addedSinceOptimise > std::max<int>(64, static_cast<int>(colliders.size() / 8))) {
+    broadphase.optimize();
+    addedSinceOptimise = 0;
+  }
   // A part that changed bodies while syncing is picked up by the next pass.
   for (auto& e : colliders)
     if (e->needsResolve) dirty = true;
@@ -571,6 +578,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool full) {
     PlaceObject(e, ObjectPose(e, pos, rot));
     world.addCollisionObject(&o);
     e.inWorld = true;
+    ++addedSinceOptimise;
     WakeAround(o);
     return;
   }
@@ -878,7 +886,8 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<SceneNode>&
     Component* c = t.get();
     Collider* o = other.get();
     if (!o) return;
-    if (!c || !c->isActiveAndEnabled()) continue;
+    // A scene being unloaded hears nothing more: its objects go away together.
+    if (!c || !c->isActiveAndEnabled() || c->node().scene().unloading()) continue;
     if (enter)
       c->OnTriggerEnter(*o);
     else
@@ -1050,6 +1059,7 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
   bool triggers = false;
   // Controller sweeps: solid shapes whose layer meets `layer`, and only surfaces moved into.
   const PhysicsWorld::Impl* controllerOf = nullptr;
+  const SceneNode* carrier = nullptr;  // the controller's node: what it carries never blocks it
   int layer = 0;
   Vec3 from{0, 0, 0};
   Vec3 direction{0, 0, 1};
@@ -1122,7 +1132,9 @@ std::vector<Collider*> Unique(std::vector<ColliderEntry*> entries) {
 }  // namespace
 
 bool SweepQuery::Accept(const ColliderEntry& e) const {
-  if (controllerOf) return e.kind != EntryKind::Trigger && !controllerOf->Ignored(layer, LayerOf(e));
+  if (controllerOf)
+    return e.kind != EntryKind::Trigger && !controllerOf->Ignored(layer, LayerOf(e)) &&
+           !e.collider->node().IsChildOf(carrier);
   return AcceptQuery(e, mask, triggers);
 }
 
@@ -1138,7 +1150,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
   q.from = ray.origin;
   q.direction = direction;
   q.length = maxDistance;
-  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   impl_->world.rayTest(ToBt(ray.origin), ToBt(ray.origin + direction * maxDistance), q);
   if (q.hits.empty()) return false;
   hit = q.hits.front();
@@ -1162,7 +1174,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
   q.from = ray.origin;
   q.direction = direction;
   q.length = maxDistance;
-  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  q.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   impl_->world.rayTest(ToBt(ray.origin), ToBt(ray.origin + direction * maxDistance), q);
   // One hit per collider (a mesh reports each face it crosses), nearest first.
   std::vector<RaycastHit>& hits = q.hits;
@@ -1394,6 +1406,7 @@ bool PhysicsWorld::SweepController(CharacterController& controller, const Vec3& 
   SweepQuery q;
   q.self = e->object.get();
   q.controllerOf = impl_.get();
+  q.carrier = &controller.node();
   q.layer = controller.node().layer();
   q.from = from;
   q.direction = delta / length;
@@ -1413,6 +1426,7 @@ Vec3 PhysicsWorld::Depenetrate(CharacterController& controller, const Vec3& at) 
   struct Pushes : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     const Impl* impl = nullptr;
+    const SceneNode* carrier = nullptr;
     int layer = 0;
     btVector3 push{0, 0, 0};
     float deepest = 0;
@@ -1423,7 +1437,9 @@ Vec3 PhysicsWorld::Depenetrate(CharacterController& controller, const Vec3& at) 
       if (depth <= 1e-4f || depth <= deepest) return 0;
       const bool selfIsA = w0->getCollisionObject() == self;
       ColliderEntry* other = ResolveWrapper(selfIsA ? w1 : w0);
-      if (!other || other->kind == EntryKind::Trigger || impl->Ignored(layer, LayerOf(*other))) return 0;
+      if (!other || other->kind == EntryKind::Trigger || impl->Ignored(layer, LayerOf(*other)) ||
+          other->collider->node().IsChildOf(carrier))
+        return 0;
       // The normal points from B towards A.
       push = (selfIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB) * depth;
       deepest = depth;
@@ -1436,6 +1452,7 @@ Vec3 PhysicsWorld::Depenetrate(CharacterController& controller, const Vec3& at) 
     Pushes pushes;
     pushes.self = e->object.get();
     pushes.impl = impl_.get();
+    pushes.carrier = &controller.node();
     pushes.layer = controller.node().layer();
     impl_->world.contactTest(e->object.get(), pushes);
     if (pushes.deepest <= 0) break;

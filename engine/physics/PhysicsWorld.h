@@ -9,7 +9,7 @@
 // solid colliders of any kind, static ones included; two triggers report each other only when
 // one rides on a rigid body. When a collider goes away during an overlap (disabled, deactivated,
 // returned to a pool or destroyed) the exit is still delivered, so listeners never keep stale
-// entries; a reused object gets a fresh enter.
+// entries; a reused object gets a fresh enter. Nothing is delivered into a scene being unloaded.
 #include <memory>
 #include <vector>
 

@@ -43,6 +43,8 @@ TEST_F(CharacterControllerTest, FallsToTheFloorAndStandsThere) {
   // Standing still with no downward push: still grounded.
   player->Move({0, 0, 0});
   EXPECT_TRUE(player->isGrounded());
+  // Something carried in front (a child collider) never blocks its carrier.
+  Box("Carried", {0.7f, 1.2f, 0}, Vec3(0.4f), &player->node());
   const float y = Feet().y;
   Walk({1, 0, 0}, 20);
   EXPECT_NEAR(Feet().y, y, 1e-3f);

@@ -2,7 +2,10 @@
 // hand, fall under gravity, are switched off, destroyed or come back from a pool.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/json/Json.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Layers.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -102,6 +105,24 @@ TEST_F(TriggerTest, DestroyedColliderDeliversItsExitBeforeItGoes) {
   zone->SetActive(false);
   Step(2);
   EXPECT_EQ(Take(), (Lines{"Other exit Zone"}));
+}
+
+TEST_F(TriggerTest, AnUnloadedSceneHearsNothingAsItGoes) {
+  auto other = std::make_unique<Scene>(*engine, "Other");
+  other->SetLive(true);
+  SceneNode* room = other->CreateNode("Room");
+  room->SetPosition({0, 1.5f, 0});
+  room->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  Listen(room);
+  SceneNode* crate = other->CreateNode("Crate");
+  crate->SetPosition({0, 1.5f, 0});
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f));
+  Listen(crate);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Crate", "Crate enter Zone", "Room enter Crate", "Crate enter Room"}));
+  other.reset();
+  // The zone, in a scene that stays, still hears the crate go.
+  EXPECT_EQ(Take(), (Lines{"Zone exit Crate"}));
 }
 
 TEST_F(TriggerTest, EventsComeInCreationOrderAndListenersMayChangeTheWorld) {
