@@ -6,6 +6,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
+  /// Full size along the node's axes.
   const Vec3& size() const { return size_; }
   void SetSize(const Vec3& size);
   ColliderShape shape() const override;

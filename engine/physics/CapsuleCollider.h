@@ -6,11 +6,13 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
  public:
+  /// Radius and tip-to-tip height in the node's space.
   float radius() const { return radius_; }
   void SetRadius(float radius);
   float height() const { return height_; }
   void SetHeight(float height);
   int direction() const { return direction_; }
+  /// The capsule's axis: 0 x, 1 y, 2 z; other values are logged and ignored.
   void SetDirection(int axis);
   ColliderShape shape() const override;
 

@@ -20,16 +20,19 @@ enum CollisionFlags : int {
 
 class CharacterController : public Collider {
  public:
+  /// Capsule radius in the node's space.
   float radius() const { return radius_; }
   void SetRadius(float radius);
   float height() const { return height_; }
   /// Tip-to-tip height (at least twice the radius).
   void SetHeight(float height);
+  /// Highest step climbed without a slope.
   float stepOffset() const { return stepOffset_; }
   void SetStepOffset(float offset) { stepOffset_ = offset > 0 ? offset : 0; }
   /// Steepest walkable slope in degrees.
   float slopeLimit() const { return slopeLimit_; }
   void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
+  /// Gap kept between the capsule and what it touches.
   float skinWidth() const { return skinWidth_; }
   void SetSkinWidth(float width) { skinWidth_ = width > 0.0001f ? width : 0.0001f; }
 
@@ -40,11 +43,13 @@ class CharacterController : public Collider {
   bool SimpleMove(const Vec3& speed);
   /// The last Move touched ground below.
   bool isGrounded() const { return (collisionFlags_ & kCollidedBelow) != 0; }
+  /// CollisionFlags bits of the last Move.
   int collisionFlags() const { return collisionFlags_; }
   /// Movement of the last Move per second of frame time.
   const Vec3& velocity() const { return velocity_; }
 
   ColliderShape shape() const override;
+  /// A walking body is never part of the static world.
   bool ContributesStaticGeometry() const override { return false; }
 
   template <class V>

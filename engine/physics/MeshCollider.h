@@ -2,7 +2,9 @@
 // A collider made of triangles: a vertex list with three indices per triangle, plus closed boxes
 // for furniture that is easier to describe as blocks. Triangles face outward when their corners
 // a, b, c give cross(b - a, c - a) pointing out; rays only hit faces from the front. A convex mesh
-// collider uses the hull of its points (a simulated rigid body always does).
+// collider uses the hull of its points (any collider carried by a rigid body does). Fields set
+// through the setters apply at once; fields read from a scene file apply when the collider is
+// enabled.
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -25,8 +27,10 @@ struct MeshColliderBox {
 
 class MeshCollider : public Collider {
  public:
+  /// Use the hull of the points rather than the triangles.
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
+  /// The designer's triangle list and boxes.
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<int>& triangles() const { return triangles_; }
   const std::vector<MeshColliderBox>& boxes() const { return boxes_; }

@@ -38,18 +38,23 @@ class Rigidbody : public Component {
  public:
   ~Rigidbody() override;
 
+  /// Mass in kilograms.
   float mass() const { return mass_; }
   /// Mass in kilograms; values at or below zero are taken as a small positive mass.
   void SetMass(float mass);
   /// Linear damping per second (0: none).
   float drag() const { return drag_; }
   void SetDrag(float drag);
+  /// Angular damping per second.
   float angularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
+  /// Whether the world's gravity pulls the body.
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
+  /// A kinematic body follows its node and is not moved by forces or contacts.
   bool isKinematic() const { return isKinematic_; }
   void SetIsKinematic(bool kinematic);
+  /// Frozen axes, as RigidbodyConstraints bits.
   int constraints() const { return constraints_; }
   /// A mask of RigidbodyConstraints.
   void SetConstraints(int constraints);
@@ -63,10 +68,13 @@ class Rigidbody : public Component {
   /// World angular velocity in radians per second.
   Vec3 angularVelocity() const;
   void SetAngularVelocity(const Vec3& velocity);
+  /// The node's world pose.
   Vec3 position() const;
   Quat rotation() const;
 
+  /// Pushes the body through its centre; no effect on a kinematic body.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  /// Turns the body about a world axis (the vector's direction, its length the strength).
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   /// Moves the body to `position` during the next step (a kinematic body pushes what is in the
   /// way; a simulated one is placed there).
@@ -75,6 +83,7 @@ class Rigidbody : public Component {
   /// Puts the body to rest until something touches it or WakeUp is called.
   void Sleep();
   void WakeUp();
+  /// Resting and skipped by the simulation until disturbed.
   bool IsSleeping() const;
 
   void OnEnable() override;

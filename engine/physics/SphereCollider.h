@@ -6,6 +6,7 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
+  /// Radius in the node's space.
   float radius() const { return radius_; }
   void SetRadius(float radius);
   ColliderShape shape() const override;

@@ -114,6 +114,24 @@ TEST_F(RigidbodyTest, KinematicMovePositionPushesABoxAside) {
   EXPECT_GT(box->node().position().x, 0.7f);
 }
 
+TEST_F(RigidbodyTest, IgnoredLayersPassThroughEachOther) {
+  SceneNode* floor = Floor();
+  floor->SetLayer(12);
+  Rigidbody* ghost = DynamicBox("Ghost", {0, 1, 0});
+  ghost->node().SetLayer(13);
+  Rigidbody* box = DynamicBox("Box", {2, 1, 0});
+  physics().IgnoreLayerCollision(12, 13);
+  engine->StepSeconds(1.0);
+  EXPECT_NEAR(box->node().position().y, 0.25f, 0.02f);
+  EXPECT_LT(ghost->node().position().y, -1.0f);
+  // Allowed again: dropped anew, it lands.
+  physics().IgnoreLayerCollision(12, 13, false);
+  ghost->node().SetPosition({0, 1, 0});
+  ghost->SetVelocity({0, 0, 0});
+  engine->StepSeconds(1.0);
+  EXPECT_NEAR(ghost->node().position().y, 0.25f, 0.02f);
+}
+
 TEST_F(RigidbodyTest, NonFiniteNumbersAreRefusedAndLogged) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   Floor();
