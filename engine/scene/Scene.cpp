@@ -10,6 +10,7 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
+  unloading_ = true;
   // Last root first, so the first-built objects go last, as they were made.
   while (!roots_.empty()) runner().DestroyNow(*roots_.back());
 }

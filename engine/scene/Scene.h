@@ -28,6 +28,8 @@ class Scene {
   bool live() const { return live_; }
   /// Makes the scene live or not, activating or deactivating its roots.
   void SetLive(bool live);
+  /// The scene is being destroyed: its objects are going away all at once.
+  bool unloading() const { return unloading_; }
 
   /// Creates a node under `parent` (null: a new root). With `active` false it starts inactive.
   SceneNode* CreateNode(std::string name, SceneNode* parent = nullptr, bool active = true);
@@ -63,6 +65,7 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<SceneNode>> roots_;
   bool live_ = false;
+  bool unloading_ = false;
 };
 
 template <class T>

@@ -134,6 +134,7 @@ bool SceneNode::IsChildOf(const SceneNode* ancestor) const {
 void SceneNode::MarkTransformDirty() {
   worldDirty_ = true;
   ++transformVersion_;
+  ++transformEpoch_;
   for (auto& c : children_) c->MarkTransformDirty();
 }
 

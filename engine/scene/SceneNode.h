@@ -86,6 +86,8 @@ class SceneNode final : public Object {
   void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
   /// Bumped whenever this node's world transform changes (also through a parent).
   uint64_t transformVersion() const { return transformVersion_; }
+  /// Bumped whenever any node's transform changes: lets systems skip a scan when nothing moved.
+  static uint64_t transformEpoch() { return transformEpoch_; }
 
   // Components.
   template <class T, class... Args>
@@ -133,6 +135,7 @@ class SceneNode final : public Object {
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 1;
+  static inline uint64_t transformEpoch_ = 1;
 };
 
 }  // namespace engine

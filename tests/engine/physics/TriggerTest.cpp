@@ -1,0 +1,177 @@
+// Trigger volumes: enter and exit reach the components of both nodes, whether things are moved by
+// hand, fall under gravity, are switched off, destroyed or come back from a pool.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/json/Json.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Layers.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class TriggerTest : public grocer::testing::PhysicsTest {
+ protected:
+  TriggerTest() {
+    // A static trigger volume, no rigid body anywhere: the furniture placing check's situation.
+    zone = Box("Zone", {0, 1.5f, 0}, {2, 1, 2});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone);
+  }
+  using Lines = std::vector<std::string>;
+  Lines Take() { return std::exchange(journal, {}); }
+
+  SceneNode* zone = nullptr;
+};
+
+TEST_F(TriggerTest, BoxMovedByHandEntersAndLeaves) {
+  SceneNode* box = Box("Box", {5, 1.5f, 0}, Vec3(0.5f));
+  Listen(box);
+  Step(3);
+  EXPECT_TRUE(Take().empty());
+  box->SetPosition({0.5f, 1.5f, 0});
+  Step(3);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Box enter Zone"}));
+  box->SetPosition({0.6f, 1.4f, 0});  // still inside: nothing new
+  Step(3);
+  EXPECT_TRUE(Take().empty());
+  box->SetPosition({5, 1.5f, 0});
+  Step(3);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Box", "Box exit Zone"}));
+  EXPECT_EQ(physics().triggerPairCount(), 0u);
+}
+
+TEST_F(TriggerTest, FallingBoxPassesThroughTheVolumeAndLandsBelowIt) {
+  Floor();
+  Rigidbody* box = DynamicBox("Box", {0, 3, 0});
+  ASSERT_TRUE(StepUntil([&] { return journal.size() >= 2; }, 120));
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Zone exit Box"}));  // the box carries no listener
+  engine->StepSeconds(1.0);
+  EXPECT_NEAR(box->node().position().y, 0.25f, 0.02f);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, SwitchingOffMidOverlapDeliversTheExitAndReuseEntersAfresh) {
+  SceneNode* box = Box("Box", {0, 1.5f, 0}, Vec3(0.5f));
+  Listen(box);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Box enter Zone"}));
+
+  // Back to the pool: the zone hears the exit; the inactive box hears nothing.
+  box->SetActive(false);
+  EXPECT_TRUE(Take().empty()) << "exits wait for the physics step";
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Box"}));
+
+  // Out of the pool at the same spot: a fresh enter for both.
+  box->SetActive(true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Box enter Zone"}));
+
+  // Switching off only the collider: the box's other components still listen.
+  box->GetComponent<Collider>()->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Box", "Box exit Zone"}));
+  box->GetComponent<Collider>()->SetEnabled(true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Box enter Zone"}));
+
+  // Deactivated and reactivated between two steps: the old overlap ends, a fresh one starts.
+  box->SetActive(false);
+  box->SetActive(true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Box", "Box exit Zone", "Zone enter Box", "Box enter Zone"}));
+}
+
+TEST_F(TriggerTest, DestroyedColliderDeliversItsExitBeforeItGoes) {
+  SceneNode* box = Box("Box", {0, 1.5f, 0}, Vec3(0.5f));
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box"}));
+  scene().Destroy(box);
+  Step();
+  EXPECT_EQ(Take(), (Lines{"Zone exit Box"}));
+  EXPECT_EQ(physics().triggerPairCount(), 0u);
+  Step(3);
+  EXPECT_TRUE(Take().empty());
+
+  // The zone itself going away tells what was inside.
+  SceneNode* other = Box("Other", {0, 1.5f, 0}, Vec3(0.5f));
+  Listen(other);
+  Step(2);
+  Take();
+  zone->SetActive(false);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Other exit Zone"}));
+}
+
+TEST_F(TriggerTest, AnUnloadedSceneHearsNothingAsItGoes) {
+  auto other = std::make_unique<Scene>(*engine, "Other");
+  other->SetLive(true);
+  SceneNode* room = other->CreateNode("Room");
+  room->SetPosition({0, 1.5f, 0});
+  room->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  Listen(room);
+  SceneNode* crate = other->CreateNode("Crate");
+  crate->SetPosition({0, 1.5f, 0});
+  crate->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f));
+  Listen(crate);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Crate", "Crate enter Zone", "Room enter Crate", "Crate enter Room"}));
+  other.reset();
+  // The zone, in a scene that stays, still hears the crate go.
+  EXPECT_EQ(Take(), (Lines{"Zone exit Crate"}));
+}
+
+TEST_F(TriggerTest, EventsComeInCreationOrderAndListenersMayChangeTheWorld) {
+  // A listener that switches the first box off when it enters.
+  struct Bouncer : Component {
+    SceneNode* target = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+      if (&other.node() == target) target->SetActive(false);
+    }
+  };
+  SceneNode* a = Box("A", {5, 1.5f, 0}, Vec3(0.5f));
+  SceneNode* b = Box("B", {6, 1.5f, 0}, Vec3(0.5f));
+  zone->AddComponent<Bouncer>()->target = a;
+  Step(2);
+  b->SetPosition({0.5f, 1.5f, 0});
+  a->SetPosition({-0.5f, 1.5f, 0});
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter A", "Zone enter B", "Zone exit A"}));
+}
+
+TEST_F(TriggerTest, IgnoredLayerPairsDoNotMeet) {
+  Layers::SetName(12, "Customer");
+  Layers::SetName(13, "Volume");
+  zone->SetLayer(13);
+  auto settings = Json::Parse(R"({"ignoreCollisions": [["Customer", "Volume"], ["Nope", "Volume"], "bad"]})");
+  ASSERT_TRUE(settings);
+  grocer::testing::LogCapture log;
+  physics().LoadLayerSettings(*settings);
+  EXPECT_EQ(log.errors().size(), 2u);
+  EXPECT_TRUE(physics().GetIgnoreLayerCollision(13, 12));
+
+  SceneNode* box = Box("Box", {0, 1.5f, 0}, Vec3(0.5f));
+  box->SetLayer(12);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  box->SetLayer(0);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box"}));
+}
+
+TEST_F(TriggerTest, VolumesMeetEachOtherOnlyWhenOneRidesOnABody) {
+  SceneNode* other = Box("OtherZone", {0.5f, 1.5f, 0}, Vec3(0.5f));
+  other->GetComponent<Collider>()->SetIsTrigger(true);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  auto* rb = other->AddComponent<Rigidbody>();
+  rb->SetIsKinematic(true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter OtherZone"}));
+}
+
+}  // namespace
