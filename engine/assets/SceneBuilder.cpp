@@ -190,8 +190,10 @@ void SceneBuilder::ApplyComponents(SceneNode& node, const Json& list, const RefR
     }
     // A template instance may name a component the template already has: change that one.
     Component* component = nullptr;
-    for (size_t c = 0; c < node.componentCount(); ++c)
-      if (std::type_index(typeid(*node.component(c))) == type->type) component = node.component(c);
+    for (size_t c = 0; c < node.componentCount(); ++c) {
+      Component* existing = node.component(c);
+      if (std::type_index(typeid(*existing)) == type->type) component = existing;
+    }
     if (!component) component = node.AddComponent(typeName);
     if (const Json* enabled = entry.Find("enabled")) component->enabled_ = enabled->AsBool(true);
     if (const Json* fields = entry.Find("fields")) {

@@ -97,7 +97,7 @@ AnimLoadSceneBase* LoadSceneManager::GetAnim(const std::string& animTemplate) {
   std::erase_if(listAnim, [](const engine::Ref<AnimLoadSceneBase>& a) { return !a; });
   for (const auto& ref : listAnim)
     for (const auto& type : types)
-      if (std::type_index(typeid(*ref.get())) == type) return ref.get();
+      if (AnimLoadSceneBase* anim = ref.get(); std::type_index(typeid(*anim)) == type) return anim;
   AnimLoadSceneBase* anim = SpawnAnim(animTemplate);
   if (anim) listAnim.emplace_back(anim);
   return anim;
