@@ -126,7 +126,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vec2
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (!isActiveAndEnabled() || !content || dragging_) return;
-  if (!PointerInView(data.position, pointerStart_)) return;
+  // From where the finger went down, so the list follows it exactly despite the drag threshold.
+  if (!PointerInView(data.pressPosition, pointerStart_)) return;
   dragging_ = true;
   dragPointer_ = data.pointerId;
   Bounds b;

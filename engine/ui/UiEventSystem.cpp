@@ -377,7 +377,10 @@ void UiEventSystem::OnPointerUp(const Pointer& pointer, bool canceled) {
   if (press) Execute<IPointerUpHandler>(press, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
   SceneNode* clickHandler = FindHandler<IPointerClickHandler>(hit);
   if (press && press == clickHandler && data.eligibleForClick && !canceled) {
-    lastClicked_ = press;
+    // The helpers report a click only where the widget can act on it.
+    bool reacts = true;
+    for (auto* s : press->GetComponents<Selectable>()) reacts = reacts && s->IsInteractable();
+    lastClicked_ = reacts ? press : nullptr;
     Execute<IPointerClickHandler>(press, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
   }
   if (SceneNode* drag = data.pointerDrag.get(); drag && data.dragging)

@@ -73,13 +73,14 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   /// Presses and releases a pointer at a screen point now; true when a widget took it.
   bool Tap(Vec2 screenPoint, int pointerId = kTestPointerId);
   /// Taps the centre of the node at a scene path (active scene, then the persistent one); true
-  /// when the click reached that node or a widget containing it. A missing path is logged.
+  /// when the click reached that node or a widget containing it, and that widget was
+  /// interactable. A missing path is logged.
   bool Press(std::string_view path);
   bool Press(SceneNode& node);
   bool PressButton(Button& button);
   /// Presses at `from`, moves to `to` in `steps` moves and releases, all now.
   void Drag(Vec2 from, Vec2 to, int steps = 5, int pointerId = kTestPointerId);
-  /// The node that received the last click, or null.
+  /// The node whose interactable widget received the last click, or null.
   SceneNode* lastClicked() const { return lastClicked_.get(); }
 
   // PointerConsumer.
