@@ -50,12 +50,25 @@ struct Style {
 // Applies the tag inside "<...>"; false when it is not a tag we know (it is then text).
 bool ApplyTag(std::string_view tag, Style& style, const TextRun& base) {
   const std::string lower = Lower(tag);
-  if (lower == "b") return ++style.bold, true;
-  if (lower == "i") return ++style.italic, true;
-  if (lower == "/b") return style.bold > 0 ? (--style.bold, true) : false;
-  if (lower == "/i") return style.italic > 0 ? (--style.italic, true) : false;
-  if (lower == "/color") return !style.colours.empty() ? (style.colours.pop_back(), true) : false;
-  if (lower == "/size") return !style.sizes.empty() ? (style.sizes.pop_back(), true) : false;
+  if (lower == "b" || lower == "i") {
+    ++(lower == "b" ? style.bold : style.italic);
+    return true;
+  }
+  if (lower == "/b" || lower == "/i") {
+    int& depth = lower == "/b" ? style.bold : style.italic;
+    if (depth == 0) return false;  // closes nothing: shown as written
+    --depth;
+    return true;
+  }
+  if (lower == "/color" || lower == "/size") {
+    const bool colour = lower == "/color";
+    if (colour ? style.colours.empty() : style.sizes.empty()) return false;
+    if (colour)
+      style.colours.pop_back();
+    else
+      style.sizes.pop_back();
+    return true;
+  }
   if (lower.starts_with("color=")) {
     Colour c;
     if (!ParseColourText(Unquote(tag.substr(6)), c)) return false;
