@@ -108,7 +108,6 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   PointerEventData hover_;
   Ref<SceneNode> selected_;
   Ref<SceneNode> lastClicked_;
-  bool lastTapTaken_ = false;
   bool selecting_ = false;
 };
 
