@@ -422,7 +422,8 @@ Vec2 Input::ApplyDeadZone(Vec2 stick) const {
 }
 
 Vec2 Input::leftStick() const {
-  return ApplyDeadZone({axes_[static_cast<size_t>(GamepadAxis::LeftX)], axes_[static_cast<size_t>(GamepadAxis::LeftY)]});
+  return ApplyDeadZone(
+      {axes_[static_cast<size_t>(GamepadAxis::LeftX)], axes_[static_cast<size_t>(GamepadAxis::LeftY)]});
 }
 Vec2 Input::rightStick() const {
   return ApplyDeadZone(

@@ -49,7 +49,8 @@ void Selectable::OnEnable() { RefreshTransition(); }
 
 void Selectable::OnDisable() {
   pointerDown_ = pointerInside_ = selected_ = false;
-  if (Graphic* g = targetGraphic.get(); g && transition == SelectableTransition::ColourTint) g->SetTint(Colour::White());
+  Graphic* g = targetGraphic.get();
+  if (g && transition == SelectableTransition::ColourTint) g->SetTint(Colour::White());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

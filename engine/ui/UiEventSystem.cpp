@@ -108,7 +108,8 @@ struct Walk {
       item.scale = scale;
       const UiRect r = frame.local();
       const Vec2 local[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
-      for (int i = 0; i < 4; ++i) item.corners[i] = CanvasToScreen(Vec2(frame.toCanvas * Vec3(local[i], 1)), scale, screenHeight);
+      for (int i = 0; i < 4; ++i)
+        item.corners[i] = CanvasToScreen(Vec2(frame.toCanvas * Vec3(local[i], 1)), scale, screenHeight);
       item.clipped = clipped;
       item.clip = clip;
       item.group = group;

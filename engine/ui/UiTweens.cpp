@@ -53,7 +53,9 @@ TweenHandle TweenAlpha(Graphic& graphic, float to, float duration) {
 TweenHandle TweenAnchoredPosition(RectTransform& rect, const Vec2& to, float duration) {
   return Make(
       rect, to, duration, [](RectTransform& r) { return r.anchoredPosition; },
-      [](RectTransform& r, const Vec2& from, const Vec2& end, float e) { r.anchoredPosition = from + (end - from) * e; });
+      [](RectTransform& r, const Vec2& from, const Vec2& end, float e) {
+        r.anchoredPosition = from + (end - from) * e;
+      });
 }
 
 TweenHandle TweenSizeDelta(RectTransform& rect, const Vec2& to, float duration) {

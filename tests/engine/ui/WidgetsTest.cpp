@@ -284,6 +284,43 @@ TEST_F(ScrollListTest, TheNormalizedPositionIsClampedAndFollowsDrags) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4);
 }
 
+TEST_F(WidgetsTest, GridsAndRowsPlaceTheirCells) {
+  auto cells = [](int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+      out.push_back(Node("C" + std::to_string(i), {Comp("RectTransform", R"({"sizeDelta":[30,30]})")}));
+    return out;
+  };
+  // A two-column grid at (100, 100) sized by its cells, and a centred row of three 30-unit cells
+  // in a 200-unit bar.
+  ASSERT_TRUE(LoadUiScene(
+      *engine,
+      {CanvasNode("Canvas",
+                  {Node("Grid",
+                        {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,1],"anchoredPosition":[100,600],"sizeDelta":[10,10]})"),
+                         Comp("GridLayoutGroup", R"({"cellSize":[50,40],"spacing":[10,5],"constraint":1,"constraintCount":2,"padding":{"left":4,"top":6}})"),
+                         Comp("ContentSizeFitter", R"({"horizontalFit":1,"verticalFit":1})")},
+                        cells(5)),
+                   Node("Bar", {Rect(0, 0, 200, 50), Comp("HorizontalLayoutGroup", R"({"spacing":5,"childAlignment":4})")},
+                        cells(3))})}));
+  ui().UpdateLayout();
+  EXPECT_EQ(At<RectTransform>("Canvas/Grid")->size(), Vec2(4 + 50 + 10 + 50, 6 + 3 * 40 + 2 * 5));
+  struct Case {
+    const char* path;
+    Vec2 screenMin;
+  };
+  const Case cases[] = {
+      {"Canvas/Grid/C0", {104, 126}},  {"Canvas/Grid/C1", {164, 126}}, {"Canvas/Grid/C2", {104, 171}},
+      {"Canvas/Grid/C4", {104, 216}},  {"Canvas/Bar/C0", {50, 680}}, {"Canvas/Bar/C2", {120, 680}},
+  };
+  for (const auto& c : cases) {
+    const UiRect r = At<RectTransform>(c.path)->screenRect();
+    EXPECT_NEAR(r.min.x, c.screenMin.x, 1e-3) << c.path;
+    EXPECT_NEAR(r.min.y, c.screenMin.y, 1e-3) << c.path;
+  }
+  EXPECT_EQ(At<RectTransform>("Canvas/Grid/C3")->size(), Vec2(50, 40)) << "cells take the grid's cell size";
+}
+
 TEST_F(WidgetsTest, ImageFillsCoverTheirShareOfTheRectangle) {
   auto* node = NewNode("Image");
   auto* rt = node->AddComponent<RectTransform>();
