@@ -9,9 +9,27 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/input/Joystick.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -27,6 +45,26 @@ void RegisterEngineComponents() {
   r.Register<MeshCollider>("MeshCollider", ExecutionOrder::kDefault);
   r.Register<Rigidbody>("Rigidbody", ExecutionOrder::kDefault);
   r.Register<CharacterController>("CharacterController", ExecutionOrder::kDefault);
+
+  // UI widgets and the on-screen joystick.
+  r.Register<RectTransform>("RectTransform", ExecutionOrder::kDefault);
+  r.Register<Canvas>("Canvas", ExecutionOrder::kDefault);
+  r.Register<CanvasGroup>("CanvasGroup", ExecutionOrder::kDefault);
+  r.Register<RectMask2D>("RectMask2D", ExecutionOrder::kDefault);
+  r.Register<Image>("Image", ExecutionOrder::kDefault);
+  r.Register<Label>("Label", ExecutionOrder::kDefault);
+  r.Register<Button>("Button", ExecutionOrder::kDefault);
+  r.Register<Toggle>("Toggle", ExecutionOrder::kDefault);
+  r.Register<ToggleGroup>("ToggleGroup", ExecutionOrder::kDefault);
+  r.Register<Slider>("Slider", ExecutionOrder::kDefault);
+  r.Register<ScrollRect>("ScrollRect", ExecutionOrder::kDefault);
+  r.Register<InputField>("InputField", ExecutionOrder::kDefault);
+  r.Register<EventTrigger>("EventTrigger", ExecutionOrder::kDefault);
+  r.Register<VerticalLayoutGroup>("VerticalLayoutGroup", ExecutionOrder::kDefault);
+  r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", ExecutionOrder::kDefault);
+  r.Register<GridLayoutGroup>("GridLayoutGroup", ExecutionOrder::kDefault);
+  r.Register<ContentSizeFitter>("ContentSizeFitter", ExecutionOrder::kDefault);
+  r.Register<Joystick>("Joystick", ExecutionOrder::kDefault);
 }
 
 }  // namespace engine

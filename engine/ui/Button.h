@@ -1,0 +1,21 @@
+#pragma once
+// A button: a click (press and release on it, no drag in between) runs its listeners while it
+// is interactable.
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+ public:
+  UiEvent<> onClick;
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitSelectableFields(v);
+  }
+
+  void OnPointerClick(PointerEventData& data) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Sizes the rectangle to what its layout group's children need (a list's content, so its
+// scroll range follows the rows).
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class FitMode { Unconstrained, PreferredSize };
+
+class ContentSizeFitter : public Component {
+ public:
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("horizontalFit", horizontalFit);
+    v("verticalFit", verticalFit);
+  }
+
+  /// Resizes the rectangle now.
+  void Apply();
+};
+
+}  // namespace engine

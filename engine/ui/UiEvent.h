@@ -1,0 +1,67 @@
+#pragma once
+// A list of listeners that widgets and input services invoke: button clicks, value changes,
+// finger gestures. Listeners may be tied to an owner object and are skipped once it is gone.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+/// Listeners called in the order they were added; safe to change while it is being invoked.
+template <class... Args>
+class UiEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  /// Adds a listener; with an owner it is dropped once the owner is destroyed. Returns an id for
+  /// RemoveListener.
+  int AddListener(Listener listener, const Object* owner = nullptr) {
+    auto entry = std::make_shared<Entry>();
+    entry->id = nextId_++;
+    entry->listener = std::move(listener);
+    entry->owner = LifeGuard(owner);
+    entries_.push_back(std::move(entry));
+    return entries_.back()->id;
+  }
+  /// Removes one listener; false when the id is not (or no longer) listening.
+  bool RemoveListener(int id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if ((*it)->id == id) {
+        (*it)->removed = true;
+        entries_.erase(it);
+        return true;
+      }
+    return false;
+  }
+  void RemoveAllListeners() {
+    for (auto& e : entries_) e->removed = true;
+    entries_.clear();
+  }
+  /// Listeners whose owner is still alive.
+  size_t listenerCount() const {
+    size_t n = 0;
+    for (const auto& e : entries_) n += e->owner.alive() ? 1 : 0;
+    return n;
+  }
+  /// Calls every listener present when the call starts and not removed since.
+  void Invoke(Args... args) {
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->owner.alive(); });
+    const auto snapshot = entries_;
+    for (const auto& e : snapshot)
+      if (!e->removed && e->owner.alive()) e->listener(args...);
+  }
+
+ private:
+  struct Entry {
+    int id = 0;
+    Listener listener;
+    LifeGuard owner;
+    bool removed = false;
+  };
+  std::vector<std::shared_ptr<Entry>> entries_;
+  int nextId_ = 1;
+};
+
+}  // namespace engine

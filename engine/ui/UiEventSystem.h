@@ -1,0 +1,114 @@
+#pragma once
+// The UI's engine service: it knows the canvases, lays them out, lists their graphics in draw
+// order, finds the topmost graphic under a screen point and routes pointer, wheel, key and text
+// input to widgets. It receives pointers from the input service before the world does, in the
+// Input phase of the frame; the test helpers (Tap, Press, Drag) inject through the same input
+// service, so a widget hidden by a canvas group or not interactable reacts to them exactly as
+// to a finger: not at all.
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/input/PointerConsumer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Graphic;
+class Input;
+
+/// One graphic as drawn this frame.
+struct UiDrawItem {
+  Graphic* graphic = nullptr;
+  /// The rectangle's frame in canvas units.
+  RectFrame frame;
+  /// Screen pixels per canvas unit.
+  float scale = 1;
+  /// Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+  Vec2 corners[4];
+  /// Masks above it clip it to this screen rectangle.
+  bool clipped = false;
+  UiRect clip;
+  UiGroupState group;
+  int sortingOrder = 0;
+};
+
+class UiEventSystem : public EngineService, public PointerConsumer {
+ public:
+  explicit UiEventSystem(Engine& engine);
+  ~UiEventSystem() override;
+  UiEventSystem(const UiEventSystem&) = delete;
+  UiEventSystem& operator=(const UiEventSystem&) = delete;
+
+  /// Pixels a pointer must move before a drag begins.
+  float dragThreshold = 10;
+
+  /// Canvases join while enabled.
+  void RegisterCanvas(Canvas* canvas);
+  void UnregisterCanvas(Canvas* canvas);
+
+  /// Runs the layout pass of every canvas now.
+  void UpdateLayout();
+  /// Every visible graphic, bottom first: canvases by sorting order, then hierarchy order with
+  /// later siblings on top.
+  std::vector<UiDrawItem> CollectDrawList() const;
+  /// The topmost graphic that takes pointers at a screen point, or null.
+  Graphic* Raycast(Vec2 screenPoint) const;
+  /// Every graphic that takes pointers at a screen point, topmost first.
+  std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
+  /// The pointer is held on a widget, or (for the mouse) the cursor is over one.
+  bool IsPointerOverUI(int pointerId) const;
+  bool IsPointOverUI(Vec2 screenPoint) const { return Raycast(screenPoint) != nullptr; }
+
+  /// The node with the keyboard (a focused text field), or null.
+  SceneNode* selected() const { return selected_.get(); }
+  void SetSelected(SceneNode* node);
+
+  // Helpers for tests and the autoplay: they go through the input service like a finger.
+  /// Presses and releases a pointer at a screen point now; true when a widget took it.
+  bool Tap(Vec2 screenPoint, int pointerId = kTestPointerId);
+  /// Taps the centre of the node at a scene path (active scene, then the persistent one); true
+  /// when the click reached that node or a widget containing it, and that widget was
+  /// interactable. A missing path is logged.
+  bool Press(std::string_view path);
+  bool Press(SceneNode& node);
+  bool PressButton(Button& button);
+  /// Presses at `from`, moves to `to` in `steps` moves and releases, all now.
+  void Drag(Vec2 from, Vec2 to, int steps = 5, int pointerId = kTestPointerId);
+  /// The node whose interactable widget received the last click, or null.
+  SceneNode* lastClicked() const { return lastClicked_.get(); }
+
+  // PointerConsumer.
+  bool OnPointerDown(const Pointer& pointer) override;
+  void OnPointerMove(const Pointer& pointer) override;
+  void OnPointerUp(const Pointer& pointer, bool canceled) override;
+  void OnHover(Vec2 position) override;
+  void OnScroll(Vec2 position, Vec2 delta) override;
+  void OnKey(Key key, bool down) override;
+  void OnText(std::string_view utf8) override;
+
+ private:
+  std::vector<Canvas*> RootCanvases() const;
+  void EnterExit(PointerEventData& data, SceneNode* entered);
+  void ProcessDrag(PointerEventData& data);
+  void AfterInput();
+  void AfterLateUpdate();
+  SceneNode* HitNode(Vec2 screenPoint) const;
+
+  Engine& engine_;
+  Input* input_;
+  std::vector<int> systems_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::map<int, PointerEventData> pointers_;
+  PointerEventData hover_;
+  Ref<SceneNode> selected_;
+  Ref<SceneNode> lastClicked_;
+  bool selecting_ = false;
+};
+
+}  // namespace engine
