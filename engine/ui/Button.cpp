@@ -5,6 +5,7 @@ namespace engine {
 void Button::OnPointerClick(PointerEventData&) {
   if (!IsInteractable()) return;
   onClick.Invoke();
+  InvokeAll(clickCalls);
 }
 
 }  // namespace engine

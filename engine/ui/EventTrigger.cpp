@@ -35,10 +35,40 @@ void EventTrigger::Relay(EventTriggerType type, PointerEventData& data) {
   if (!isActiveAndEnabled()) return;
   // Listeners may add or remove entries: invoke copies of the entries present now (listeners
   // removed meanwhile are skipped, the copies share their state).
-  std::vector<UiEvent<PointerEventData&>> calls;
+  std::vector<std::pair<UiEvent<PointerEventData&>, std::vector<PersistentCall>>> calls;
   for (const auto& e : entries_)
-    if (e.eventID == type) calls.push_back(e.callback);
-  for (auto& c : calls) c.Invoke(data);
+    if (e.eventID == type) calls.emplace_back(e.callback, e.calls);
+  for (auto& [listeners, wired] : calls) {
+    listeners.Invoke(data);
+    InvokeAll(wired);
+  }
+}
+
+namespace {
+const char* const kTriggerNames[] = {"PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
+                                     "BeginDrag",    "Drag",        "EndDrag",     "Scroll"};
+}
+
+Json JsonCodec<EventTriggerType>::Write(EventTriggerType t, JsonWriteContext&) {
+  return Json(kTriggerNames[static_cast<int>(t)]);
+}
+
+void JsonCodec<EventTriggerType>::Read(const Json& j, EventTriggerType& t, JsonReadContext& ctx) {
+  if (j.isString()) {
+    for (int i = 0; i < static_cast<int>(std::size(kTriggerNames)); ++i)
+      if (j.StringRef() == kTriggerNames[i]) {
+        t = static_cast<EventTriggerType>(i);
+        return;
+      }
+    ctx.Error("unknown trigger type \"" + j.StringRef() + "\"");
+    return;
+  }
+  const int64_t i = j.AsInt(-1);
+  if (i < 0 || i >= static_cast<int64_t>(std::size(kTriggerNames))) {
+    ctx.Error("unknown trigger type " + j.Dump());
+    return;
+  }
+  t = static_cast<EventTriggerType>(i);
 }
 
 }  // namespace engine

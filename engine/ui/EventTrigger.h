@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/PersistentCall.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiEvent.h"
 
@@ -27,7 +28,20 @@ class EventTrigger : public Component,
   struct Entry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
     UiEvent<PointerEventData&> callback;
+    /// Calls wired in the scene, run after the code listeners.
+    std::vector<PersistentCall> calls;
+    template <class V>
+    void VisitFields(V& v) {
+      v("eventID", eventID);
+      v("calls", calls);
+    }
   };
+
+  /// Scene JSON: "triggers": [{"eventID": "PointerDown", "calls": [...]}, ...].
+  template <class V>
+  void VisitFields(V& v) {
+    v("triggers", entries_);
+  }
 
   /// Adds a listener to the entry of `type`, creating the entry at the end when there is none.
   /// Returns an id for RemoveListener.
@@ -55,6 +69,13 @@ class EventTrigger : public Component,
  private:
   void Relay(EventTriggerType type, PointerEventData& data);
   std::vector<Entry> entries_;
+};
+
+/// Trigger types by name ("PointerDown") or number in scene files.
+template <>
+struct JsonCodec<EventTriggerType> {
+  static Json Write(EventTriggerType t, JsonWriteContext&);
+  static void Read(const Json& j, EventTriggerType& t, JsonReadContext& ctx);
 };
 
 }  // namespace engine

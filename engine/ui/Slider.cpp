@@ -30,7 +30,10 @@ void Slider::Set(float value, bool notify) {
   }
   value_ = v;
   UpdateVisuals();
-  if (notify) onValueChanged.Invoke(value_);
+  if (notify) {
+    onValueChanged.Invoke(value_);
+    InvokeAll(valueCalls, Json(value_));
+  }
 }
 
 void Slider::SetMinValue(float value) {

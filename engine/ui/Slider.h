@@ -2,6 +2,7 @@
 // A slider: a value between a minimum and a maximum, optionally whole numbers, set by pressing
 // and dragging along it. The fill rectangle and the handle follow the value.
 #include "engine/ui/RectTransform.h"
+#include "engine/scene/PersistentCall.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -17,6 +18,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   /// Placed at the value inside its parent; dragging starts from where it was grabbed.
   Ref<RectTransform> handleRect;
   UiEvent<float> onValueChanged;
+  /// Calls wired in the scene ("onValueChanged"); a call without an argument gets the value.
+  std::vector<PersistentCall> valueCalls;
 
   template <class V>
   void VisitFields(V& v) {
@@ -28,6 +31,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
     v("value", value_);
     v("fillRect", fillRect);
     v("handleRect", handleRect);
+    v("onValueChanged", valueCalls);
   }
 
   float minValue() const { return minValue_; }

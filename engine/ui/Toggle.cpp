@@ -52,7 +52,10 @@ void Toggle::Set(bool on, bool notify) {
   // Others switch off (and tell their listeners) before this one tells its own.
   if (on && g) g->NotifyToggleOn(*this, notify);
   ShowGraphic();
-  if (notify) onValueChanged.Invoke(isOn_);
+  if (notify) {
+    onValueChanged.Invoke(isOn_);
+    InvokeAll(valueCalls, Json(isOn_));
+  }
 }
 
 void Toggle::ShowGraphic() {

@@ -1,6 +1,7 @@
 #pragma once
 // A toggle: a click flips it. In a toggle group at most one is on, and unless the group allows
 // switching off, the one that is on stays on when clicked. Value listeners hear only changes.
+#include "engine/scene/PersistentCall.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -13,6 +14,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   /// Shown while the toggle is on (a checkmark).
   Ref<Graphic> graphic;
   UiEvent<bool> onValueChanged;
+  /// Calls wired in the scene ("onValueChanged"); a call without an argument gets the new state.
+  std::vector<PersistentCall> valueCalls;
 
   template <class V>
   void VisitFields(V& v) {
@@ -20,6 +23,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     v("isOn", isOn_);
     v("graphic", graphic);
     v("group", group_);
+    v("onValueChanged", valueCalls);
   }
 
   bool isOn() const { return isOn_; }
