@@ -1,5 +1,7 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
@@ -9,6 +11,8 @@ namespace engine {
 void RegisterEngineComponents() {
   auto& r = ComponentRegistry::Global();
   r.Register<Camera>("Camera", ExecutionOrder::kDefault);
+  r.Register<NavMeshAgent>("NavMeshAgent", ExecutionOrder::kDefault);
+  r.Register<NavMeshObstacle>("NavMeshObstacle", ExecutionOrder::kDefault);
 }
 
 }  // namespace engine
