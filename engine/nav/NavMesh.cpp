@@ -475,15 +475,14 @@ void NavMesh::DesiredParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   // Stopped and arrived agents brake on their path instead of dropping it.
   p.maxSpeed = a.isStopped || a.arrived_ ? 0.0f : std::max(0.0f, a.speed);
+  if (a.autoBraking) p.maxSpeed = std::min(p.maxSpeed, a.brakeSpeed_);
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
-  p.separationWeight = 2;
+  // No separation: it pushes agents apart over the whole query range, so a queue would drift off
+  // its places and an agent would stall short of a goal beside a standing obstacle.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   const int quality = static_cast<int>(a.obstacleAvoidanceType);
-  if (!a.avoidanceSuppressed_) {
-    p.updateFlags |= DT_CROWD_SEPARATION;
-    if (quality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  }
+  if (!a.avoidanceSuppressed_ && quality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(quality - 1, 0, 3));
   p.queryFilterType = 0;
 }
@@ -623,6 +622,10 @@ bool NavMesh::PlanAgent(NavMeshAgent& a) {
   ag->targetReplan = false;
   ag->targetReplanTime = 0;
   ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  // The crowd finds the corners on its next step; the steering target is wanted now.
+  ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          m.query, &m.filter);
+  a.brakeSpeed_ = std::numeric_limits<float>::infinity();
   a.pathEnd_ = route.end;
   a.status_ = route.status;
   if (route.status == NavMeshPathStatus::PathPartial) {
@@ -719,21 +722,25 @@ void NavMesh::FinishAgent(NavMeshAgent& a, float dt) {
       lower += glm::distance(previous, corner);
       previous = corner;
     }
-    if (ag->ncorners == 0 || lower <= stop + kRearriveMargin) {
+    const float speed = std::max(0.0f, a.speed);
+    const float accel = std::max(0.01f, a.acceleration);
+    const float braking = a.autoBraking ? speed * speed / (2 * accel) : 0.0f;
+    float brake = std::numeric_limits<float>::infinity();
+    if (ag->ncorners == 0 || lower <= stop + kRearriveMargin + braking) {
       const float remaining = ExactRemaining(a);
       a.remainingCache_ = remaining;
       a.remainingTick_ = m.tick;
-      if (!a.arrived_ && remaining <= stop) {
+      if (!a.arrived_ && remaining <= stop)
         a.arrived_ = true;
-        SyncAgentParams(a);
-      } else if (a.arrived_ && remaining > stop + kRearriveMargin) {
+      else if (a.arrived_ && remaining > stop + kRearriveMargin)
         a.arrived_ = false;
-        SyncAgentParams(a);
-      }
-    } else if (a.arrived_) {
+      // The speed from which it can still stop at the end.
+      if (a.autoBraking) brake = std::sqrt(2 * accel * std::max(0.0f, remaining - stop));
+    } else {
       a.arrived_ = false;
-      SyncAgentParams(a);
     }
+    a.brakeSpeed_ = brake;
+    SyncAgentParams(a);
   }
   if (a.crowdIndex_ < 0) return;
   ag = m.crowd->getAgent(a.crowdIndex_);
@@ -878,10 +885,8 @@ void NavMesh::UpdateObstacles() {
   const double now = m.engine.time().time();
   for (NavMeshObstacle* o : m.obstacles) {
     const NavMeshObstacle::Pose pose = o->CurrentPose();
-    if (!NavMeshObstacle::SamePose(pose, o->lastPose_)) {
-      o->lastPose_ = pose;
-      o->lastMoveTime_ = now;
-    }
+    if (!NavMeshObstacle::SamePlace(pose, o->lastPose_)) o->lastMoveTime_ = now;
+    o->lastPose_ = pose;
     if (!o->carve) {
       Uncarve(*o);
       continue;

@@ -2,6 +2,7 @@
 // A character that walks the navigation mesh: it is given a destination, plans a path, and a
 // Detour crowd steers it along, around obstacles and other agents, after every frame's updates.
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshPath.h"
@@ -30,6 +31,7 @@ class NavMeshAgent final : public Component {
   float radius = 0.3f;
   float height = 1.8f;
   float baseOffset = 0;         // height of the node above the mesh
+  bool autoBraking = true;      // slows down in time to stop at the end of the path
   /// 0 most important .. 99 least: an agent steers around agents of its own or higher
   /// importance and, when every agent near it is less important, walks on and lets them steer.
   int avoidancePriority = 50;
@@ -48,6 +50,7 @@ class NavMeshAgent final : public Component {
     v("radius", radius);
     v("height", height);
     v("baseOffset", baseOffset);
+    v("autoBraking", autoBraking);
     v("avoidancePriority", avoidancePriority);
     v("obstacleAvoidanceType", obstacleAvoidanceType);
     v("updatePosition", updatePosition);
@@ -97,6 +100,7 @@ class NavMeshAgent final : public Component {
   Vec3 pathEnd_{0, 0, 0};
   NavMeshPathStatus status_ = NavMeshPathStatus::PathComplete;
   bool arrived_ = false;
+  float brakeSpeed_ = std::numeric_limits<float>::infinity();
   bool avoidanceSuppressed_ = false;
   bool warnedPlacement_ = false;
   bool warnedDestination_ = false;

@@ -41,11 +41,10 @@ namespace {
 bool Near(const Vec3& a, const Vec3& b, float eps) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps))); }
 }  // namespace
 
-bool NavMeshObstacle::SamePose(const Pose& a, const Pose& b) {
+bool NavMeshObstacle::SamePlace(const Pose& a, const Pose& b) {
   constexpr float kEps = 1e-5f;
   return Near(a.position, b.position, kEps) && std::abs(glm::dot(a.rotation, b.rotation)) > 1 - 1e-7f &&
-         Near(a.scale, b.scale, kEps) && a.shape == b.shape && Near(a.center, b.center, kEps) &&
-         Near(a.size, b.size, kEps) && std::abs(a.radius - b.radius) <= kEps && std::abs(a.height - b.height) <= kEps;
+         Near(a.scale, b.scale, kEps);
 }
 
 bool NavMeshObstacle::NeedsRecarve(const Pose& carved, const Pose& now) const {

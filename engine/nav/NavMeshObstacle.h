@@ -64,7 +64,8 @@ class NavMeshObstacle final : public Component {
   };
 
   Pose CurrentPose() const;
-  static bool SamePose(const Pose& a, const Pose& b);
+  /// Same transform (field changes are not movement).
+  static bool SamePlace(const Pose& a, const Pose& b);
   /// Whether a hole carved at `carved` no longer fits the obstacle at `now`.
   bool NeedsRecarve(const Pose& carved, const Pose& now) const;
 
