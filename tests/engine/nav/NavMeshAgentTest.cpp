@@ -157,21 +157,40 @@ TEST_F(NavMeshAgentTest, AnUnreachableDestinationEndsAtTheNearestReachablePoint)
   }
 }
 
-TEST_F(NavMeshAgentTest, TwoAgentsInACorridorPassEachOther) {
-  Floor(2.2f, 12);
-  NavMeshAgent* a = Agent("A", Vec3(0, 0, -5));
-  NavMeshAgent* b = Agent("B", Vec3(0.05f, 0, 5));
-  ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 5)));
-  ASSERT_TRUE(b->SetDestination(Vec3(0, 0, -5)));
-  float closest = std::numeric_limits<float>::max();
-  const bool passed = StepUntil(
-      [&] {
-        closest = std::min(closest, Flat(a->node().position(), b->node().position()));
-        return a->remainingDistance() < 0.1f && b->remainingDistance() < 0.1f;
-      },
-      60 * 30);
-  EXPECT_TRUE(passed);
-  EXPECT_GT(closest, 0.45f) << "they brushed past, not through each other";
+TEST_F(NavMeshAgentTest, TwoAgentsInACorridorPassEachOtherAndTheLessImportantOneGivesWay) {
+  Floor(3, 12);
+  ASSERT_TRUE(nav().Build());
+  struct Case {
+    int priorityA, priorityB;
+    bool aKeepsItsLine, bKeepsItsLine;
+  };
+  const Case cases[] = {{50, 50, false, false}, {0, 50, true, false}, {99, 50, false, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "priorities " << c.priorityA << " and " << c.priorityB);
+    NavMeshAgent* a = Agent("A" + std::to_string(n), Vec3(0, 0, -5));
+    NavMeshAgent* b = Agent("B" + std::to_string(n++), Vec3(0.05f, 0, 5));
+    a->avoidancePriority = c.priorityA;
+    b->avoidancePriority = c.priorityB;
+    ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 5)));
+    ASSERT_TRUE(b->SetDestination(Vec3(0.05f, 0, -5)));
+    float closest = std::numeric_limits<float>::max();
+    float swerveA = 0, swerveB = 0;
+    const bool passed = StepUntil(
+        [&] {
+          closest = std::min(closest, Flat(a->node().position(), b->node().position()));
+          swerveA = std::max(swerveA, std::abs(a->node().position().x));
+          swerveB = std::max(swerveB, std::abs(b->node().position().x - 0.05f));
+          return a->remainingDistance() < 0.1f && b->remainingDistance() < 0.1f;
+        },
+        60 * 30);
+    EXPECT_TRUE(passed);
+    EXPECT_GT(closest, 0.5f) << "they brushed past, not through each other";
+    EXPECT_EQ(swerveA < 0.1f, c.aKeepsItsLine) << swerveA;
+    EXPECT_EQ(swerveB < 0.1f, c.bKeepsItsLine) << swerveB;
+    a->node().SetActive(false);
+    b->node().SetActive(false);
+  }
 }
 
 TEST_F(NavMeshAgentTest, WarpStopResetAndDisable) {
