@@ -33,7 +33,8 @@ void BuildStore(engine::Scene& scene, bool carved) {
   for (int column = 0; column < 4; ++column)
     for (int row = 0; row < 5; ++row) {
       auto* shelf = scene.CreateNode("Shelf");
-      shelf->SetPosition(Vec3(-6.0f + 4.0f * static_cast<float>(column), 0.9f, -10.0f + 5.0f * static_cast<float>(row)));
+      shelf->SetPosition(
+          Vec3(-6.0f + 4.0f * static_cast<float>(column), 0.9f, -10.0f + 5.0f * static_cast<float>(row)));
       const Vec3 size(0.8f, 1.8f, 3.0f);
       if (carved)
         shelf->AddComponent<engine::NavMeshObstacle>()->size = size;
@@ -75,7 +76,8 @@ void BM_Nav_50AgentsWalkingAStore(benchmark::State& state) {
         ++trips;
       }
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["trips"] = trips;
   state.counters["on_mesh"] = nav.stats().agentsOnMesh;
 }

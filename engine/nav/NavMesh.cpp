@@ -91,7 +91,6 @@ struct Route {
   bool offMesh = false;
 };
 
-
 }  // namespace
 
 struct NavMesh::Impl {
@@ -361,7 +360,8 @@ bool NavMesh::Build() {
   m.removedTops = bake.removedTops;
 
   // Poly refs are 32 bits: tile bits and polygon bits share 22 of them.
-  int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(std::max<size_t>(1, bake.layers.size())))));
+  int tileBits =
+      static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned int>(std::max<size_t>(1, bake.layers.size())))));
   if (tileBits > 14) {
     LogError("navigation mesh: {} tile layers exceed the 16384 the mesh can address; raise tileSize",
              bake.layers.size());
@@ -405,8 +405,8 @@ bool NavMesh::Build() {
       break;
     }
     std::memcpy(data, layer.data.data(), layer.data.size());
-    if (dtStatusFailed(m.tileCache->addTile(data, static_cast<int>(layer.data.size()), DT_COMPRESSEDTILE_FREE_DATA,
-                                            nullptr))) {
+    if (dtStatusFailed(
+            m.tileCache->addTile(data, static_cast<int>(layer.data.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
       dtFree(data);
       ok = false;
       continue;
@@ -435,11 +435,12 @@ bool NavMesh::Build() {
   for (NavMeshAgent* a : m.agents) radius = std::max(radius, a->radius);
   m.InitCrowd(capacity, radius);
 
+  // Holes first, so the agents are planned on the finished mesh.
+  ApplyObstacleChanges();
   for (auto& [agent, place] : places) {
     if (!PlaceAgentAt(*agent, place, kPlaceHorizontal, false)) continue;
     if (agent->hasDestination_) PlanAgent(*agent);
   }
-  ApplyObstacleChanges();
   const NavMeshStats s = stats();
   LogInfo("navigation mesh: {} tiles, {} polygons, {:.1f} m2 walkable; {} islands marked, {} tops removed", s.tiles,
           s.polygons, s.walkableArea, m.markedIslands, m.removedTops);
@@ -630,11 +631,11 @@ bool NavMesh::PlanAgent(NavMeshAgent& a) {
   a.status_ = route.status;
   if (route.status == NavMeshPathStatus::PathPartial) {
     if (!a.warnedDestination_)
-      LogWarning("NavMeshAgent \"{}\": destination ({:.2f}, {:.2f}, {:.2f}) {}; it stops at the nearest reachable "
-                 "point ({:.2f}, {:.2f}, {:.2f})",
-                 a.node().path(), a.destination_.x, a.destination_.y, a.destination_.z,
-                 route.offMesh ? "is off the navigation mesh" : "cannot be reached", route.end.x, route.end.y,
-                 route.end.z);
+      LogWarning(
+          "NavMeshAgent \"{}\": destination ({:.2f}, {:.2f}, {:.2f}) {}; it stops at the nearest reachable "
+          "point ({:.2f}, {:.2f}, {:.2f})",
+          a.node().path(), a.destination_.x, a.destination_.y, a.destination_.z,
+          route.offMesh ? "is off the navigation mesh" : "cannot be reached", route.end.x, route.end.y, route.end.z);
     a.warnedDestination_ = true;
   } else {
     a.warnedDestination_ = false;
@@ -768,7 +769,8 @@ float NavMesh::ExactRemaining(const NavMeshAgent& a) const {
   float straight[kMaxStraight * 3];
   int n = 0;
   if (dtStatusFailed(m.query->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
-                                               corridor.getPathCount(), straight, nullptr, nullptr, &n, kMaxStraight)) ||
+                                               corridor.getPathCount(), straight, nullptr, nullptr, &n,
+                                               kMaxStraight)) ||
       n == 0)
     return glm::distance(at, FromDt(corridor.getTarget()));
   float total = 0;
@@ -934,8 +936,8 @@ void NavMesh::Carve(NavMeshObstacle& o) {
       Vec3 lo(std::numeric_limits<float>::max());
       Vec3 hi(std::numeric_limits<float>::lowest());
       for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = c + p.rotation * Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                                  (i & 4) ? half.z : -half.z);
+        const Vec3 corner =
+            c + p.rotation * Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
         lo = glm::min(lo, corner);
         hi = glm::max(hi, corner);
       }
@@ -1004,8 +1006,8 @@ void NavMesh::StandObstacle(NavMeshObstacle& o) {
   const NavMeshObstacle::Pose& p = o.lastPose_;
   const Vec3 scale = glm::abs(p.scale);
   const bool box = p.shape == NavMeshObstacleShape::Box;
-  const float radius = box ? 0.5f * glm::length(Vec2(p.size.x * scale.x, p.size.z * scale.z))
-                           : p.radius * std::max(scale.x, scale.z);
+  const float radius =
+      box ? 0.5f * glm::length(Vec2(p.size.x * scale.x, p.size.z * scale.z)) : p.radius * std::max(scale.x, scale.z);
   const float height = box ? std::abs(p.size.y) * scale.y : p.height * scale.y;
   const Vec3 base = p.position - Vec3(0, 0.5f * height, 0);
   if (o.crowdIndex_ >= 0) {

@@ -50,11 +50,11 @@ struct NavMeshReachability {
 /// Counts for tests, benchmarks and the debug overlay.
 struct NavMeshStats {
   int tiles = 0;
-  int polygons = 0;         // walkable by agents
-  int islandPolygons = 0;   // marked islands
+  int polygons = 0;        // walkable by agents
+  int islandPolygons = 0;  // marked islands
   float walkableArea = 0;
-  int markedIslands = 0;    // at the last bake
-  int removedTops = 0;      // at the last bake
+  int markedIslands = 0;  // at the last bake
+  int removedTops = 0;    // at the last bake
   int obstacles = 0;
   int carvedObstacles = 0;
   int agents = 0;
@@ -71,9 +71,9 @@ class NavMesh final : public EngineService {
   /// Replaces the bake settings (out-of-range values are corrected and logged); they take effect
   /// at the next Build().
   void SetSettings(const NavMeshBuildSettings& settings);
-  /// Bakes the mesh from the active and persistent scenes, then puts every agent back on it and
-  /// carves every obstacle. Runs by itself when a scene has loaded. False when the bake failed
-  /// (the mesh is then empty).
+  /// Bakes the mesh from the active and persistent scenes, carves every obstacle and puts every
+  /// agent back on it. Runs by itself when a scene has loaded, and on the first frame or agent
+  /// call when nothing has built it yet. False when the bake failed (the mesh is then empty).
   bool Build();
   bool built() const;
   /// Changes whenever the mesh does (a bake, carved obstacles applied).

@@ -24,20 +24,20 @@ enum class ObstacleAvoidanceType {
 /// A walking agent on the scene's navigation mesh. Its node's position is its feet.
 class NavMeshAgent final : public Component {
  public:
-  float speed = 3.5f;           // top speed, units per second
-  float angularSpeed = 120;     // turn rate towards the movement, degrees per second
-  float acceleration = 8;       // units per second squared
-  float stoppingDistance = 0;   // stops this far from the end of the path
+  float speed = 3.5f;          // top speed, units per second
+  float angularSpeed = 120;    // turn rate towards the movement, degrees per second
+  float acceleration = 8;      // units per second squared
+  float stoppingDistance = 0;  // stops this far from the end of the path
   float radius = 0.3f;
   float height = 1.8f;
-  float baseOffset = 0;         // height of the node above the mesh
-  bool autoBraking = true;      // slows down in time to stop at the end of the path
+  float baseOffset = 0;     // height of the node above the mesh
+  bool autoBraking = true;  // slows down in time to stop at the end of the path
   /// 0 most important .. 99 least: an agent steers around agents of its own or higher
   /// importance and, when every agent near it is less important, walks on and lets them steer.
   int avoidancePriority = 50;
   ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
-  bool updatePosition = true;   // the node follows the agent
-  bool updateRotation = true;   // the node turns towards the movement
+  bool updatePosition = true;  // the node follows the agent
+  bool updateRotation = true;  // the node turns towards the movement
   /// Holds the agent where it is (it brakes); the path is kept and walked on when cleared.
   bool isStopped = false;
 

@@ -1,9 +1,9 @@
 #include "engine/nav/NavMeshBuildSettings.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 namespace engine {
 

@@ -112,7 +112,8 @@ bool Prepare(const GeometryBuffer& g, const NavVoxelParams& vp, BuildContext& ct
   out.areas.assign(static_cast<size_t>(nt), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, vp.slope, out.verts.data(), vertexCount, out.tris.data(), nt, out.areas.data());
   for (size_t t = 0; t < triangleCount; ++t)
-    if (remap[t] >= 0 && t < g.walkable.size() && !g.walkable[t]) out.areas[static_cast<size_t>(remap[t])] = RC_NULL_AREA;
+    if (remap[t] >= 0 && t < g.walkable.size() && !g.walkable[t])
+      out.areas[static_cast<size_t>(remap[t])] = RC_NULL_AREA;
 
   out.bounds.resize(static_cast<size_t>(nt) * 4);
   bool first = true;
@@ -181,7 +182,8 @@ bool FillSolid(BuildContext& ctx, rcHeightfield& hf, const Prepared& p, const Pr
   const int sh = z1 - z0 + 1;
   const float bmin[3] = {hf.bmin[0] + static_cast<float>(x0) * hf.cs, hf.bmin[1],
                          hf.bmin[2] + static_cast<float>(z0) * hf.cs};
-  const float bmax[3] = {bmin[0] + static_cast<float>(sw) * hf.cs, hf.bmax[1], bmin[2] + static_cast<float>(sh) * hf.cs};
+  const float bmax[3] = {bmin[0] + static_cast<float>(sw) * hf.cs, hf.bmax[1],
+                         bmin[2] + static_cast<float>(sh) * hf.cs};
   HeightfieldPtr scratch(rcAllocHeightfield());
   if (!scratch || !rcCreateHeightfield(&ctx, *scratch, sw, sh, bmin, bmax, hf.cs, hf.ch)) return false;
   for (int t : s.triangles)
@@ -414,8 +416,10 @@ NavBake NavMeshBuilder::Bake(const GeometryBuffer& geometry, const NavMeshBuildS
     for (int tx = 0; tx < bake.tilesX; ++tx) {
       const int ox = tx * vp.tileSize;
       const int oz = tz * vp.tileSize;
-      const float bmin[3] = {gmin[0] + static_cast<float>(ox) * vp.cs, gmin[1], gmin[2] + static_cast<float>(oz) * vp.cs};
-      const float bmax[3] = {bmin[0] + static_cast<float>(tw) * vp.cs, gmax[1], bmin[2] + static_cast<float>(tw) * vp.cs};
+      const float bmin[3] = {gmin[0] + static_cast<float>(ox) * vp.cs, gmin[1],
+                             gmin[2] + static_cast<float>(oz) * vp.cs};
+      const float bmax[3] = {bmin[0] + static_cast<float>(tw) * vp.cs, gmax[1],
+                             bmin[2] + static_cast<float>(tw) * vp.cs};
       HeightfieldPtr hf(rcAllocHeightfield());
       if (!hf || !rcCreateHeightfield(&ctx, *hf, tw, tw, bmin, bmax, vp.cs, vp.ch)) {
         LogError("navigation bake: out of memory");

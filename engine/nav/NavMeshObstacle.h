@@ -17,15 +17,15 @@ enum class NavMeshObstacleShape { Cylinder = 0, Box = 1 };
 class NavMeshObstacle final : public Component {
  public:
   NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
-  Vec3 center{0, 0, 0};         // in the node's space
-  Vec3 size{1, 1, 1};           // box, in the node's space
-  float radius = 0.5f;          // cylinder
-  float height = 1;             // cylinder
+  Vec3 center{0, 0, 0};  // in the node's space
+  Vec3 size{1, 1, 1};    // box, in the node's space
+  float radius = 0.5f;   // cylinder
+  float height = 1;      // cylinder
   bool carve = true;
   /// A moving obstacle is carved only once it has stood still for carvingTimeToStationary.
   bool carveOnlyStationary = true;
-  float carvingMoveThreshold = 0.1f;    // smaller moves keep the old hole
-  float carvingTimeToStationary = 0.5f; // game seconds
+  float carvingMoveThreshold = 0.1f;     // smaller moves keep the old hole
+  float carvingTimeToStationary = 0.5f;  // game seconds
 
   template <class V>
   void VisitFields(V& v) {

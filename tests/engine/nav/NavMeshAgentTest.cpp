@@ -54,7 +54,8 @@ TEST_F(NavMeshAgentTest, WalksAroundABoxToItsGoal) {
   const bool arrived = StepUntil(
       [&] {
         const Vec3 p = agent->node().position();
-        EXPECT_FALSE(std::abs(p.x) < 3.15f && std::abs(p.z) < 0.35f) << "walked into the shelf at " << p.x << "," << p.z;
+        EXPECT_FALSE(std::abs(p.x) < 3.15f && std::abs(p.z) < 0.35f)
+            << "walked into the shelf at " << p.x << "," << p.z;
         const float left = agent->remainingDistance();
         shrinking = shrinking && left <= previous + 0.05f;
         previous = left;
@@ -115,8 +116,10 @@ TEST_F(NavMeshAgentTest, AShelfMovedAcrossItsCorridorSendsItTheOtherWay) {
 TEST_F(NavMeshAgentTest, AnUnreachableDestinationEndsAtTheNearestReachablePoint) {
   // A 10 x 10 floor with a closed room at (3, 3) and a solid crate at (-3, 3).
   Floor(10, 10);
-  for (const auto& [c, s] : {std::pair{Vec3(3, 1, 1.5f), Vec3(3.4f, 2, 0.4f)}, {Vec3(3, 1, 4.5f), Vec3(3.4f, 2, 0.4f)},
-                             {Vec3(1.5f, 1, 3), Vec3(0.4f, 2, 3.4f)}, {Vec3(4.5f, 1, 3), Vec3(0.4f, 2, 3.4f)}})
+  for (const auto& [c, s] : {std::pair{Vec3(3, 1, 1.5f), Vec3(3.4f, 2, 0.4f)},
+                             {Vec3(3, 1, 4.5f), Vec3(3.4f, 2, 0.4f)},
+                             {Vec3(1.5f, 1, 3), Vec3(0.4f, 2, 3.4f)},
+                             {Vec3(4.5f, 1, 3), Vec3(0.4f, 2, 3.4f)}})
     Box("RoomWall", c, s);
   Box("Crate", Vec3(-3, 0.5f, 3), Vec3(2, 1, 2));
   ASSERT_TRUE(nav().Build());
@@ -205,6 +208,7 @@ TEST_F(NavMeshAgentTest, WarpStopResetAndDisable) {
   EXPECT_EQ(agent->remainingDistance(), 0);
   EXPECT_NEAR(agent->node().position().y, 0, 0.05f);
   EXPECT_FALSE(agent->Warp(Vec3(50, 0, 50)));
+  EXPECT_FALSE(agent->SetDestination(Vec3(std::numeric_limits<float>::quiet_NaN(), 0, 0)));
   EXPECT_LT(Flat(agent->node().position(), Vec3(-3, 0, -3)), 0.01f);
 
   // Stopped, it brakes and keeps its path; cleared, it walks on.

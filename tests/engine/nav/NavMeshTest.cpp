@@ -19,8 +19,10 @@ class NavMeshTest : public navtest::NavWorld {
   // (-3, 3) and a hollow box (open surfaces) at (-3, -3).
   void BuildStore() {
     Floor(12, 12);
-    for (const auto& [c, s] : {std::pair{Vec3(3, 1, 1), Vec3(4.4f, 2, 0.4f)}, {Vec3(3, 1, 5), Vec3(4.4f, 2, 0.4f)},
-                               {Vec3(1, 1, 3), Vec3(0.4f, 2, 4.4f)}, {Vec3(5, 1, 3), Vec3(0.4f, 2, 4.4f)}})
+    for (const auto& [c, s] : {std::pair{Vec3(3, 1, 1), Vec3(4.4f, 2, 0.4f)},
+                               {Vec3(3, 1, 5), Vec3(4.4f, 2, 0.4f)},
+                               {Vec3(1, 1, 3), Vec3(0.4f, 2, 4.4f)},
+                               {Vec3(5, 1, 3), Vec3(0.4f, 2, 4.4f)}})
       Box("RoomWall", c, s);
     Box("Cabinet", Vec3(-3, 1.1f, 3), Vec3(2.2f, 2.2f, 2.2f));
     SceneNode* hollow = NewNode("HollowCrate");

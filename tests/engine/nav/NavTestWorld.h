@@ -65,8 +65,8 @@ class NavWorld : public grocer::testing::EngineTest {
   }
   /// Steps until the agent stands still at the end of its path.
   bool Settle(engine::NavMeshAgent* agent, int maxFrames = 60 * 30) {
-    return StepUntil(
-        [&] { return agent->remainingDistance() < 0.1f && glm::length(agent->velocity()) < 0.05f; }, maxFrames);
+    return StepUntil([&] { return agent->remainingDistance() < 0.1f && glm::length(agent->velocity()) < 0.05f; },
+                     maxFrames);
   }
 };
 
