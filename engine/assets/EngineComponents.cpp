@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
@@ -65,6 +67,8 @@ void RegisterEngineComponents() {
   r.Register<GridLayoutGroup>("GridLayoutGroup", ExecutionOrder::kDefault);
   r.Register<ContentSizeFitter>("ContentSizeFitter", ExecutionOrder::kDefault);
   r.Register<Joystick>("Joystick", ExecutionOrder::kDefault);
+  r.Register<NavMeshAgent>("NavMeshAgent", ExecutionOrder::kDefault);
+  r.Register<NavMeshObstacle>("NavMeshObstacle", ExecutionOrder::kDefault);
 }
 
 }  // namespace engine

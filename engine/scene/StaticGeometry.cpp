@@ -20,6 +20,7 @@ void GeometryBuffer::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3&
     const Vec3 local = center + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
     corner[i] = Vec3(toWorld * Vec4(local, 1));
   }
+  const size_t firstTriangle = triangleCount();
   const int base = static_cast<int>(vertices.size());
   for (const Vec3& c : corner) vertices.push_back(c);
   // Faces wound counter-clockwise seen from outside (Y up): bottom, top, -x, +x, -z, +z.
@@ -32,6 +33,22 @@ void GeometryBuffer::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3&
       walkable.push_back(isWalkable ? 1 : 0);
     }
   }
+  MarkSolid(firstTriangle);
+}
+
+void GeometryBuffer::MarkSolid(size_t firstTriangle) {
+  const size_t count = triangleCount();
+  if (firstTriangle >= count) return;
+  solids.push_back({static_cast<int>(firstTriangle), static_cast<int>(count - firstTriangle)});
+}
+
+void GeometryBuffer::Append(const GeometryBuffer& other) {
+  const int vertexBase = static_cast<int>(vertices.size());
+  const int triangleBase = static_cast<int>(triangleCount());
+  vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+  for (int i : other.indices) indices.push_back(vertexBase + i);
+  walkable.insert(walkable.end(), other.walkable.begin(), other.walkable.end());
+  for (const Solid& s : other.solids) solids.push_back({triangleBase + s.firstTriangle, s.triangleCount});
 }
 
 }  // namespace engine

@@ -10,12 +10,26 @@ namespace engine {
 
 /// World-space triangles; `walkable` false marks surfaces that must never carry a walker.
 struct GeometryBuffer {
+  /// Triangles [firstTriangle, firstTriangle + triangleCount) that close one solid which every
+  /// vertical line meets in at most one interval (box, sphere, capsule, cylinder).
+  struct Solid {
+    int firstTriangle = 0;
+    int triangleCount = 0;
+  };
+
   std::vector<Vec3> vertices;
   std::vector<int> indices;        // three per triangle
   std::vector<unsigned char> walkable;  // one per triangle
-  /// Adds the closed box `size` around `center` in the space of `toWorld`.
+  /// Bakers fill these from their lowest to their highest surface; triangles outside every solid
+  /// are open surfaces (a hollow mesh stays hollow).
+  std::vector<Solid> solids;
+  /// Adds the closed box `size` around `center` in the space of `toWorld`, as a solid.
   void AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& size, bool isWalkable = true);
   void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c, bool isWalkable = true);
+  /// Declares the triangles added since `firstTriangle` one solid.
+  void MarkSolid(size_t firstTriangle);
+  /// Appends another buffer's triangles and solids.
+  void Append(const GeometryBuffer& other);
   size_t triangleCount() const { return indices.size() / 3; }
 };
 
