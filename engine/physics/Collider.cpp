@@ -176,7 +176,10 @@ void Collider::AppendStaticGeometry(GeometryBuffer& out) const {
       break;
     case ColliderShape::Kind::Sphere: {
       const Vec3 c = n.TransformPoint(s.center);
+      const size_t first = out.triangleCount();
       AppendCapsule(out, c, c, std::abs(s.radius) * std::max(sc.x, std::max(sc.y, sc.z)));
+      // Closed: the navigation bake fills it instead of leaving a walkable hollow inside.
+      out.MarkSolid(first);
       break;
     }
     case ColliderShape::Kind::Capsule: {
@@ -185,7 +188,9 @@ void Collider::AppendStaticGeometry(GeometryBuffer& out) const {
       const float halfSegment = std::max(std::abs(s.height) * sc[axis] * 0.5f - r, 0.0f);
       const Vec3 c = n.TransformPoint(s.center);
       const Vec3 along = n.rotation() * AxisOf(axis) * halfSegment;
+      const size_t first = out.triangleCount();
       AppendCapsule(out, c - along, c + along, r);
+      out.MarkSolid(first);
       break;
     }
     case ColliderShape::Kind::Mesh:
