@@ -8,6 +8,8 @@ struct RenderQuality {
   int maxPointLights = 8;
   /// Lamps lit per pixel; lower levels light them per vertex, which costs far less fill.
   bool perPixelLighting = true;
+  /// Round shapes keep sides about this many pixels long on screen (0: always full detail).
+  float pixelsPerSide = 8;
 
   /// The settings of a level; levels outside 0..4 are clamped.
   static RenderQuality ForLevel(int level);

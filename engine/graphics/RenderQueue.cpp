@@ -36,6 +36,22 @@ float RenderQueue::BoundingRadius(const PrimitiveDesc& mesh, const Mat4& world) 
   return glm::length(mesh.size * 0.5f) * scale;
 }
 
+int RenderQueue::DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, float pixelsPerSide) {
+  if (mesh.shape == PrimitiveShape::Box || mesh.shape == PrimitiveShape::Plane || !(pixelsPerSide > 0))
+    return mesh.segments;
+  const float wanted = 6.2831853f * std::max(radiusPixels, 0.0f) / pixelsPerSide;
+  int s = mesh.segments;
+  while (s / 2 >= 6 && wanted <= static_cast<float>(s / 2)) s /= 2;
+  if (s > 6 && wanted <= 6) s = 6;
+  return s;
+}
+
+void RenderQueue::SetDetail(float pixelsPerUnit, float pixelsPerSide, bool orthographic) {
+  pixelsPerUnit_ = std::max(pixelsPerUnit, 0.0f);
+  pixelsPerSide_ = std::max(pixelsPerSide, 0.0f);
+  orthographic_ = orthographic;
+}
+
 void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, bool cull) {
   frustum_ = Frustum::FromViewProjection(viewProjection);
   camera_ = cameraPosition;
@@ -53,20 +69,28 @@ void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, 
 }
 
 bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, const Mat4& world) {
-  const PrimitiveDesc mesh = rawMesh.Normalised();
+  PrimitiveDesc mesh = rawMesh.Normalised();
   const Vec3 centre(world[3]);
   if (cull_ && !frustum_.IntersectsSphere(centre, BoundingRadius(mesh, world))) {
     ++culled_;
     return false;
+  }
+  const float distance = glm::length(centre - camera_);
+  if (pixelsPerUnit_ > 0 && pixelsPerSide_ > 0 && mesh.shape != PrimitiveShape::Box &&
+      mesh.shape != PrimitiveShape::Plane) {
+    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[2]))});
+    const float radius = std::max(mesh.size.x, mesh.size.z) * 0.5f * scale;
+    const float pixels = radius * pixelsPerUnit_ / (orthographic_ ? 1.0f : std::max(distance, 1e-3f));
+    mesh.segments = DetailSegments(mesh, pixels, pixelsPerSide_);
   }
   BatchKey key{mesh, material.texture, material.unlit, material.transparent};
   auto [it, inserted] = bucketOf_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
   if (inserted) buckets_.push_back({std::move(key), {}});
   InstanceData data{world, ToVec4(material.baseColour), ToVec4(material.emission)};
   if (material.transparent)
-    blended_.push_back({it->second, glm::length(centre - camera_), data});
+    blended_.push_back({it->second, distance, data});
   else
-    buckets_[it->second].items.push_back(data);
+    buckets_[it->second].items.push_back({distance, data});
   ++added_;
   return true;
 }
@@ -95,10 +119,19 @@ void RenderQueue::AddSubtree(RenderRegistry& registry, const SceneNode& root, co
 }
 
 void RenderQueue::Finish() {
-  for (const auto& b : buckets_) {
-    if (b.items.empty()) continue;
+  const auto nearer = [](const Item& a, const Item& b) { return a.distance < b.distance; };
+  order_.clear();
+  for (uint32_t i = 0; i < buckets_.size(); ++i) {
+    auto& items = buckets_[i].items;
+    if (items.empty()) continue;
+    std::sort(items.begin(), items.end(), nearer);
+    order_.emplace_back(items.front().distance, i);
+  }
+  std::sort(order_.begin(), order_.end());
+  for (const auto& [distance, index] : order_) {
+    const Bucket& b = buckets_[index];
     opaque_.push_back({b.key, static_cast<uint32_t>(instances_.size()), static_cast<uint32_t>(b.items.size())});
-    instances_.insert(instances_.end(), b.items.begin(), b.items.end());
+    for (const Item& item : b.items) instances_.push_back(item.data);
   }
   std::stable_sort(blended_.begin(), blended_.end(),
                    [](const Blended& a, const Blended& b) { return a.distance > b.distance; });

@@ -1,8 +1,9 @@
 #pragma once
 // Turns the mesh parts seen in one frame into instanced batches: opaque parts with the same
 // mesh, texture and shading share one batch (their colours travel per instance, so a shelf of
-// differently coloured products of one shape is a single draw); transparent parts follow far
-// to near. Parts outside the view are skipped.
+// differently coloured products of one shape is a single draw), drawn near to far so hidden
+// pixels are rejected early; transparent parts follow far to near. Parts outside the view are
+// skipped, and round shapes small on screen drop sides.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,10 @@ class RenderQueue {
   /// Starts a frame seen through `viewProjection` from `cameraPosition`; with `cull` false
   /// nothing is skipped (icons).
   void Begin(const Mat4& viewProjection, const Vec3& cameraPosition, bool cull = true);
+  /// Level of detail of round shapes, kept until changed: `pixelsPerUnit` is the size in pixels
+  /// of one world unit at distance 1 (at any distance when orthographic), and sides are kept
+  /// about `pixelsPerSide` long on screen. 0 draws every shape at its full detail.
+  void SetDetail(float pixelsPerUnit, float pixelsPerSide, bool orthographic = false);
   /// Adds one part placed by `world` (node matrix times part matrix); false when culled.
   bool Add(const PrimitiveDesc& mesh, const Material& material, const Mat4& world);
   /// Adds every part of every live mesh renderer.
@@ -71,11 +76,18 @@ class RenderQueue {
 
   /// World-space bounding sphere radius of a mesh placed by `world`.
   static float BoundingRadius(const PrimitiveDesc& mesh, const Mat4& world);
+  /// Sides for a round mesh whose radius covers `radiusPixels` on screen: its own segments,
+  /// halved while sides stay at least `pixelsPerSide` long, never below 6.
+  static int DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, float pixelsPerSide);
 
  private:
+  struct Item {
+    float distance;
+    InstanceData data;
+  };
   struct Bucket {
     BatchKey key;
-    std::vector<InstanceData> items;
+    std::vector<Item> items;
   };
   struct Blended {
     uint32_t bucket;
@@ -86,6 +98,10 @@ class RenderQueue {
   Frustum frustum_;
   Vec3 camera_{0};
   bool cull_ = true;
+  float pixelsPerUnit_ = 0;
+  float pixelsPerSide_ = 0;
+  bool orthographic_ = false;
+  std::vector<std::pair<float, uint32_t>> order_;
   std::unordered_map<BatchKey, uint32_t, BatchKeyHash> bucketOf_;
   std::vector<Bucket> buckets_;
   std::vector<Blended> blended_;

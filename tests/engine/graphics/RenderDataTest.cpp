@@ -2,6 +2,8 @@
 // materials, and how a frame's parts become batches and lights.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/assets/Assets.h"
 #include "engine/graphics/LightSet.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -180,6 +182,51 @@ TEST_F(RenderDataTest, PartsOfOneMeshAndStateShareABatchWithTheirOwnColours) {
   EXPECT_EQ(q.transparent()[0].instanceCount, 1u);
   EXPECT_NEAR(q.instances()[q.transparent()[0].firstInstance].model[3].z, 9, 1e-5f) << "far first";
   EXPECT_EQ(q.transparent()[1].instanceCount, 2u);
+}
+
+TEST_F(RenderDataTest, OpaqueBatchesAndTheirInstancesRunNearToFar) {
+  Camera& cam = MakeCamera();
+  for (float z : {8.0f, 3.0f, 5.0f}) Box({0, 0, z}, Colour::White());
+  Box({1, 0, 6}, Colour::White(), {0.5f, 0.5f, 0.5f});
+  Box({-1, 0, 2}, Colour::White(), {0.3f, 0.3f, 0.3f});
+  RenderQueue q;
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  q.Finish();
+  ASSERT_EQ(q.opaque().size(), 3u);
+  EXPECT_FLOAT_EQ(q.opaque()[0].key.mesh.size.x, 0.3f);
+  EXPECT_FLOAT_EQ(q.opaque()[1].key.mesh.size.x, 0.2f);
+  const DrawBatch& three = q.opaque()[1];
+  ASSERT_EQ(three.instanceCount, 3u);
+  for (uint32_t i = 0; i < 3; ++i)
+    EXPECT_FLOAT_EQ(q.instances()[three.firstInstance + i].model[3].z, (std::array{3.0f, 5.0f, 8.0f})[i]);
+}
+
+TEST_F(RenderDataTest, RoundShapesSmallOnScreenDropSides) {
+  const PrimitiveDesc cylinder = PrimitiveDesc{PrimitiveShape::Cylinder, {1, 1, 1}, 16}.Normalised();
+  struct Case {
+    float radiusPixels;
+    int segments;
+  } cases[] = {{100, 16}, {10.3f, 16}, {10, 8}, {7.7f, 8}, {7.5f, 6}, {0.5f, 6}};  // sides 2 pi r / 8 px
+  for (const auto& c : cases)
+    EXPECT_EQ(RenderQueue::DetailSegments(cylinder, c.radiusPixels, 8), c.segments) << c.radiusPixels;
+  EXPECT_EQ(RenderQueue::DetailSegments(cylinder, 1, 0), 16) << "off";
+  const PrimitiveDesc box = PrimitiveDesc{PrimitiveShape::Box, {1, 1, 1}, 0}.Normalised();
+  EXPECT_EQ(RenderQueue::DetailSegments(box, 1, 8), box.segments);
+
+  Camera& cam = MakeCamera();
+  for (float z : {2.0f, 60.0f}) {
+    auto& can = Box({0, 0, z}, Colour::White());
+    can.shape = PrimitiveShape::Cylinder;
+  }
+  RenderQueue q;
+  q.SetDetail(360 / std::tan(glm::radians(30.0f)), 8);
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  q.Finish();
+  ASSERT_EQ(q.opaque().size(), 2u) << "near and far cans use different meshes";
+  EXPECT_EQ(q.opaque()[0].key.mesh.segments, 16);
+  EXPECT_EQ(q.opaque()[1].key.mesh.segments, 6);
 }
 
 TEST_F(RenderDataTest, CullingFollowsTheCameraAndItsFieldOfView) {
