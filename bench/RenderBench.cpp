@@ -55,10 +55,12 @@ int BuildStore(Scene& scene) {
   auto* sun = scene.CreateNode("Sun")->AddComponent<Light>();
   sun->type = LightType::Directional;
   sun->node().SetEulerAngles({50, -30, 0});
+  sun->intensity = 0.5f;
   for (int i = 0; i < 12; ++i) {
     auto* lamp = scene.CreateNode("Lamp")->AddComponent<Light>();
     lamp->node().SetPosition({-6 + (i % 3) * 6.0f, 2.8f, -9 + (i / 3) * 6.0f});
     lamp->range = 7;
+    lamp->intensity = 0.35f;
     lamp->colour = {1, 0.92f, 0.8f};
   }
   auto* camera = scene.CreateNode("Camera");
