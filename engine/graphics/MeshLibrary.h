@@ -2,7 +2,7 @@
 // Builds the vertex and index data of the procedural primitives. Everything is centred on the
 // origin and fills the box of the description's size.
 #include "engine/graphics/MeshData.h"
-#include "engine/graphics/Primitive.h"
+#include "engine/graphics/PrimitiveDesc.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/Primitive.h"
+#include "engine/graphics/PrimitiveDesc.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Vertex arrays of the library's meshes, built on first use. Internal to engine/render.
 #include <unordered_map>
 
-#include "engine/graphics/Primitive.h"
+#include "engine/graphics/PrimitiveDesc.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/Primitive.h"
+#include "engine/graphics/PrimitiveDesc.h"
 
 #include <algorithm>
 #include <cmath>
