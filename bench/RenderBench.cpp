@@ -1,5 +1,6 @@
 // Drawing a store-like scene in a 1280x720 window: ~3,000 small product boxes on 30 shelves, a
-// floor, walls, a sun and 12 lamps. Needs a display; on the software renderer run it as
+// floor, walls, a sun and 12 lamps (switched on at night only, as the store's lamps are). Needs
+// a display; on the software renderer run it as
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/grocer_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ MeshRenderer* Solid(Scene& scene, PrimitiveShape shape, const Vec3& position, co
 }
 
 // A 16 x 24 m store with six rows of five shelves; each shelf holds 4 levels of 25 units.
-int BuildStore(Scene& scene) {
+int BuildStore(Scene& scene, bool night) {
   Solid(scene, PrimitiveShape::Plane, {0, 0, 0}, {16, 0, 24}, {0.75f, 0.74f, 0.7f})->segments = 8;
   Solid(scene, PrimitiveShape::Box, {0, 1.5f, 12}, {16, 3, 0.2f}, {0.9f, 0.88f, 0.8f});
   Solid(scene, PrimitiveShape::Box, {-8, 1.5f, 0}, {0.2f, 3, 24}, {0.9f, 0.88f, 0.8f});
@@ -61,6 +62,7 @@ int BuildStore(Scene& scene) {
     lamp->node().SetPosition({-6 + (i % 3) * 6.0f, 2.8f, -9 + (i / 3) * 6.0f});
     lamp->range = 7;
     lamp->intensity = 0.35f;
+    lamp->SetEnabled(night);
     lamp->colour = {1, 0.92f, 0.8f};
   }
   auto* camera = scene.CreateNode("Camera");
@@ -92,7 +94,7 @@ void BM_Render_StoreOf3000Units(benchmark::State& state) {
   }
   eng.device().qualityLevel = static_cast<int>(state.range(0));
   window->PumpEvents(eng);
-  const int units = BuildStore(eng.scenes().active());
+  const int units = BuildStore(eng.scenes().active(), state.range(1) != 0);
   for (int i = 0; i < 3; ++i) {
     eng.Step();
     window->Present();
@@ -110,7 +112,15 @@ void BM_Render_StoreOf3000Units(benchmark::State& state) {
   state.counters["lamps"] = stats.pointLights;
   renderer.reset();
 }
-// Argument: the quality level (0 Low, 2 High the default, 4 Ultra).
-BENCHMARK(BM_Render_StoreOf3000Units)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Arguments: the quality level (0 Low, 2 High the default, 4 Ultra) and night (lamps on).
+BENCHMARK(BM_Render_StoreOf3000Units)
+    ->ArgNames({"quality", "night"})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({2, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 }  // namespace
