@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/SceneBuilder.h"
 #include "engine/graphics/LightSet.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Outline.h"
@@ -90,9 +91,16 @@ TEST_F(RenderDataTest, SceneFilesDeclareModelsLightsSettingsAndOutlines) {
   outline->SetEnabled(true);
   EXPECT_EQ(registry().outlines().size(), 1u);
 
-  // Names round-trip as names.
+  // Names round-trip as names, and copies (pools clone their templates) keep every part.
   const Json written = ToJson(*light);
   EXPECT_EQ(written.Find("type")->AsString(), "spot");
+  SceneNode* copy = SceneBuilder::Clone(*scene().Find("Bottle"), nullptr);
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<MeshRenderer>();
+  ASSERT_EQ(copied->partCount(), 2u);
+  EXPECT_EQ(copied->part(1).materialAsset, "Glass");
+  EXPECT_EQ(copied->material.baseColour, Colour(1, 0, 0, 1));
+  EXPECT_EQ(registry().renderers().size(), 2u);
 }
 
 TEST_F(RenderDataTest, UnknownNamesAreErrorsThatNameTheFileAndPlace) {
