@@ -8,6 +8,8 @@ find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# stb from libstb-dev: the image readers and writers are built into libstb.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Recast/Detour ships plain libraries without a CMake package on Debian.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -1,15 +1,17 @@
 #include "apps/grocer/GameApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <fstream>
-#include <thread>
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "src/core/GameComponents.h"
 #include "src/core/GameSetup.h"
 
@@ -74,6 +76,7 @@ int GameApp::Run() {
 }
 
 int GameApp::RunHeadless() {
+  if (!commandLine_.screenshotFile.empty()) engine::LogWarning("no window: no screenshot will be taken");
   while (!LimitReached()) engine_->Step();
   Finish();
   return WriteReport() ? 0 : 1;
@@ -87,27 +90,69 @@ int GameApp::RunWindow() {
     commandLine_.headless = true;
     return RunHeadless();
   }
+  // Declared after the window so it goes first, while its GL context is still there.
+  auto renderer = engine::Renderer::Create(*engine_, error);
+  if (!renderer) {
+    engine::LogWarning("cannot draw here ({}); running the headless game instead", error);
+    renderer.reset();
+    window.reset();
+    commandLine_.headless = true;
+    return RunHeadless();
+  }
   engine_->device().screenWidth = window->pixelWidth();
   engine_->device().screenHeight = window->pixelHeight();
-  auto last = std::chrono::steady_clock::now();
-  while (!LimitReached()) {
-    if (!window->PumpEvents(*engine_)) break;
+  std::vector<double> frameMs;
+  const auto loopStart = std::chrono::steady_clock::now();
+  auto last = loopStart;
+  for (;;) {
+    const bool open = window->PumpEvents(*engine_);
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
+    if (now != loopStart) frameMs.push_back(dt * 1000.0);
     last = now;
-    engine_->Step(dt);
-    window->Clear(0.55f, 0.7f, 0.85f);
+    engine_->Step(dt);  // draws in the Render phase
+    // The frame just drawn is the last one when the window closed or a limit is reached; it is
+    // read back before Present, while the back buffer still holds it.
+    const bool lastFrame = !open || LimitReached();
+    if (window->TakeScreenshotRequest()) SaveScreenshot(*renderer, ScreenshotPath());
+    if (lastFrame && !commandLine_.screenshotFile.empty()) SaveScreenshot(*renderer, commandLine_.screenshotFile);
     window->Present();
-    // Without vsync (or on a virtual display) hold the target frame rate ourselves.
-    const int target = engine_->device().targetFrameRate;
-    if (target > 0) {
-      const auto frameEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(1.0 / target));
-      std::this_thread::sleep_until(frameEnd);
-    }
+    if (lastFrame) break;
+    window->PaceFrame(engine_->device().targetFrameRate);
   }
+  const double loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+  windowFrames_ = WindowFrameStats::From(frameMs, loopSeconds);
   Finish();
   return WriteReport() ? 0 : 1;
+}
+
+std::filesystem::path GameApp::ScreenshotPath() const {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "grocer-%Y%m%d-%H%M%S.png", &local);
+  const std::filesystem::path base = commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
+  return base / "screenshots" / name;
+}
+
+void GameApp::SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const {
+  std::string error;
+  if (!renderer.SaveScreenshot(path, error)) engine::LogError("screenshot: {}", error);
+}
+
+GameApp::WindowFrameStats GameApp::WindowFrameStats::From(std::vector<double> frameMs, double seconds) {
+  WindowFrameStats stats;
+  stats.fps = seconds > 0 ? static_cast<double>(frameMs.size() + 1) / seconds : 0;
+  if (frameMs.empty()) return stats;
+  const auto percentile = [&frameMs](double p) {
+    const size_t i = std::min(frameMs.size() - 1, static_cast<size_t>(p * static_cast<double>(frameMs.size())));
+    std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(i), frameMs.end());
+    return frameMs[i];
+  };
+  stats.frameMsP50 = percentile(0.5);
+  stats.frameMsP99 = percentile(0.99);
+  return stats;
 }
 
 void GameApp::Finish() {
@@ -125,6 +170,12 @@ bool GameApp::WriteReport() const {
   engine::Json errors = engine::Json::MakeArray();
   for (const auto& line : engine::Logger::Instance().errors()) errors.Push(line);
   report.Set("errors", std::move(errors));
+  if (windowFrames_) {
+    const auto rounded = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    report.Set("fps", rounded(windowFrames_->fps));
+    report.Set("frameMsP50", rounded(windowFrames_->frameMsP50));
+    report.Set("frameMsP99", rounded(windowFrames_->frameMsP99));
+  }
   Game::Scripts::FillRunReport(*engine_, report);
   std::error_code ec;
   if (commandLine_.reportFile.has_parent_path())

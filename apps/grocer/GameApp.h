@@ -1,12 +1,16 @@
 #pragma once
 // Wires the engine and the game together and runs it, in a window or headless.
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "apps/grocer/CommandLine.h"
 
 namespace engine {
 class Engine;
+class Renderer;
 }
 
 namespace grocer {
@@ -25,11 +29,23 @@ class GameApp {
   int RunWindow();
   void Finish();
   bool WriteReport() const;
+  /// Where F12 screenshots go: <data dir>/screenshots/grocer-<time>.png.
+  std::filesystem::path ScreenshotPath() const;
+  void SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const;
+
+  /// Frame pacing of a window run, for the report.
+  struct WindowFrameStats {
+    double fps = 0;
+    double frameMsP50 = 0;
+    double frameMsP99 = 0;
+    static WindowFrameStats From(std::vector<double> frameMs, double seconds);
+  };
 
   CommandLine commandLine_;
   std::unique_ptr<engine::Engine> engine_;
   std::chrono::steady_clock::time_point startedAt_;
   double wallSeconds_ = 0;
+  std::optional<WindowFrameStats> windowFrames_;
 };
 
 }  // namespace grocer

@@ -12,6 +12,10 @@
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Outline.h"
+#include "engine/graphics/RenderSettings.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
@@ -69,6 +73,10 @@ void RegisterEngineComponents() {
   r.Register<Joystick>("Joystick", ExecutionOrder::kDefault);
   r.Register<NavMeshAgent>("NavMeshAgent", ExecutionOrder::kDefault);
   r.Register<NavMeshObstacle>("NavMeshObstacle", ExecutionOrder::kDefault);
+  r.Register<MeshRenderer>("MeshRenderer", ExecutionOrder::kDefault);
+  r.Register<Light>("Light", ExecutionOrder::kDefault);
+  r.Register<RenderSettings>("RenderSettings", ExecutionOrder::kDefault);
+  r.Register<Outline>("Outline", ExecutionOrder::kDefault);
 }
 
 }  // namespace engine

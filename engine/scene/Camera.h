@@ -34,7 +34,8 @@ class Camera : public Component {
   /// Width / height of the screen.
   float aspect() const;
   Mat4 ViewMatrix() const;
-  /// Right-handed clip space with +Z forward in view (the renderer flips for OpenGL).
+  /// OpenGL clip space (depth -1 near to 1 far) for the view's own axes: +X right, +Y up, +Z
+  /// forward, as in the world. Nothing is mirrored on the way to the screen.
   Mat4 ProjectionMatrix() const;
   /// A ray from the camera through a screen point in pixels (origin top-left, y down).
   Ray ScreenPointToRay(const Vec2& screenPoint) const;

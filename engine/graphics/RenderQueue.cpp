@@ -1,0 +1,149 @@
+#include "engine/graphics/RenderQueue.h"
+
+#include <algorithm>
+
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderRegistry.h"
+#include "engine/scene/SceneNode.h"
+
+namespace engine {
+
+namespace {
+// Sizes that animate would otherwise leave a bucket behind for every size they pass through.
+constexpr size_t kMaxIdleBuckets = 2048;
+
+Vec4 ToVec4(const Colour& c) { return {c.r, c.g, c.b, c.a}; }
+
+// Active by its own flags from `root` down, whatever the scene's state (icon models live in a
+// scene that never runs).
+bool ActiveBelow(const SceneNode& node, const SceneNode& root) {
+  for (const SceneNode* n = &node; n; n = n->parent()) {
+    if (!n->activeSelf()) return false;
+    if (n == &root) return true;
+  }
+  return true;
+}
+}  // namespace
+
+size_t BatchKeyHash::operator()(const BatchKey& k) const {
+  size_t h = PrimitiveDescHash()(k.mesh);
+  h ^= std::hash<std::string>()(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h ^ (static_cast<size_t>(k.unlit) << 1) ^ (static_cast<size_t>(k.transparent) << 2);
+}
+
+float RenderQueue::BoundingRadius(const PrimitiveDesc& mesh, const Mat4& world) {
+  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  return glm::length(mesh.size * 0.5f) * scale;
+}
+
+int RenderQueue::DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, float pixelsPerSide) {
+  if (mesh.shape == PrimitiveShape::Box || mesh.shape == PrimitiveShape::Plane || !(pixelsPerSide > 0))
+    return mesh.segments;
+  const float wanted = 6.2831853f * std::max(radiusPixels, 0.0f) / pixelsPerSide;
+  int s = mesh.segments;
+  while (s / 2 >= 6 && wanted <= static_cast<float>(s / 2)) s /= 2;
+  if (s > 6 && wanted <= 6) s = 6;
+  return s;
+}
+
+void RenderQueue::SetDetail(float pixelsPerUnit, float pixelsPerSide, bool orthographic) {
+  pixelsPerUnit_ = std::max(pixelsPerUnit, 0.0f);
+  pixelsPerSide_ = std::max(pixelsPerSide, 0.0f);
+  orthographic_ = orthographic;
+}
+
+void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, bool cull) {
+  frustum_ = Frustum::FromViewProjection(viewProjection);
+  camera_ = cameraPosition;
+  cull_ = cull;
+  if (bucketOf_.size() > kMaxIdleBuckets) {
+    bucketOf_.clear();
+    buckets_.clear();
+  }
+  for (auto& b : buckets_) b.items.clear();
+  blended_.clear();
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  added_ = culled_ = 0;
+}
+
+bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, const Mat4& world) {
+  PrimitiveDesc mesh = rawMesh.Normalised();
+  const Vec3 centre(world[3]);
+  if (cull_ && !frustum_.IntersectsSphere(centre, BoundingRadius(mesh, world))) {
+    ++culled_;
+    return false;
+  }
+  const float distance = glm::length(centre - camera_);
+  if (pixelsPerUnit_ > 0 && pixelsPerSide_ > 0 && mesh.shape != PrimitiveShape::Box &&
+      mesh.shape != PrimitiveShape::Plane) {
+    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[2]))});
+    const float radius = std::max(mesh.size.x, mesh.size.z) * 0.5f * scale;
+    const float pixels = radius * pixelsPerUnit_ / (orthographic_ ? 1.0f : std::max(distance, 1e-3f));
+    mesh.segments = DetailSegments(mesh, pixels, pixelsPerSide_);
+  }
+  BatchKey key{mesh, material.texture, material.unlit, material.transparent};
+  auto [it, inserted] = bucketOf_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
+  if (inserted) buckets_.push_back({std::move(key), {}});
+  InstanceData data{world, ToVec4(material.baseColour), ToVec4(material.emission)};
+  if (material.transparent)
+    blended_.push_back({it->second, distance, data});
+  else
+    buckets_[it->second].items.push_back({distance, data});
+  ++added_;
+  return true;
+}
+
+void RenderQueue::AddRenderers(RenderRegistry& registry) {
+  for (const MeshRenderer* r : registry.renderers()) {
+    const Mat4& nodeMatrix = r->node().localToWorld();
+    for (size_t i = 0; i < r->partCount(); ++i) {
+      const MeshPart& part = r->part(i);
+      Add(part.mesh(), registry.MaterialOf(part), nodeMatrix * part.LocalMatrix());
+    }
+  }
+}
+
+void RenderQueue::AddSubtree(RenderRegistry& registry, const SceneNode& root, const SceneNode* relativeTo,
+                             bool includeInactive) {
+  const Mat4 base = relativeTo ? relativeTo->worldToLocal() : Mat4(1);
+  for (const MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(includeInactive)) {
+    if (includeInactive ? (!r->enabled() || !ActiveBelow(r->node(), root)) : !r->isActiveAndEnabled()) continue;
+    const Mat4 nodeMatrix = base * r->node().localToWorld();
+    for (size_t i = 0; i < r->partCount(); ++i) {
+      const MeshPart& part = r->part(i);
+      Add(part.mesh(), registry.MaterialOf(part), nodeMatrix * part.LocalMatrix());
+    }
+  }
+}
+
+void RenderQueue::Finish() {
+  const auto nearer = [](const Item& a, const Item& b) { return a.distance < b.distance; };
+  order_.clear();
+  for (uint32_t i = 0; i < buckets_.size(); ++i) {
+    auto& items = buckets_[i].items;
+    if (items.empty()) continue;
+    std::sort(items.begin(), items.end(), nearer);
+    order_.emplace_back(items.front().distance, i);
+  }
+  std::sort(order_.begin(), order_.end());
+  for (const auto& [distance, index] : order_) {
+    const Bucket& b = buckets_[index];
+    opaque_.push_back({b.key, static_cast<uint32_t>(instances_.size()), static_cast<uint32_t>(b.items.size())});
+    for (const Item& item : b.items) instances_.push_back(item.data);
+  }
+  std::stable_sort(blended_.begin(), blended_.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  for (const auto& item : blended_) {
+    // Neighbours in the far-to-near order that share a mesh still go in one call.
+    if (!transparent_.empty() && transparent_.back().key == buckets_[item.bucket].key) {
+      ++transparent_.back().instanceCount;
+    } else {
+      transparent_.push_back({buckets_[item.bucket].key, static_cast<uint32_t>(instances_.size()), 1});
+    }
+    instances_.push_back(item.data);
+  }
+}
+
+}  // namespace engine

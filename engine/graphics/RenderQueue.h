@@ -1,0 +1,115 @@
+#pragma once
+// Turns the mesh parts seen in one frame into instanced batches: opaque parts with the same
+// mesh, texture and shading share one batch (their colours travel per instance, so a shelf of
+// differently coloured products of one shape is a single draw), drawn near to far so hidden
+// pixels are rejected early; transparent parts follow far to near. Parts outside the view are
+// skipped, and round shapes small on screen drop sides.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/graphics/Frustum.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/PrimitiveDesc.h"
+
+namespace engine {
+
+class RenderRegistry;
+class SceneNode;
+
+/// Per-instance data as the vertex shader reads it.
+struct InstanceData {
+  Mat4 model{1};
+  Vec4 colour{1};
+  Vec4 emission{0};
+};
+
+/// What must be equal for parts to share a draw.
+struct BatchKey {
+  PrimitiveDesc mesh;
+  std::string texture;
+  bool unlit = false;
+  bool transparent = false;
+  bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const;
+};
+
+/// A run of instances drawn with one call.
+struct DrawBatch {
+  BatchKey key;
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+};
+
+class RenderQueue {
+ public:
+  /// Starts a frame seen through `viewProjection` from `cameraPosition`; with `cull` false
+  /// nothing is skipped (icons).
+  void Begin(const Mat4& viewProjection, const Vec3& cameraPosition, bool cull = true);
+  /// Level of detail of round shapes, kept until changed: `pixelsPerUnit` is the size in pixels
+  /// of one world unit at distance 1 (at any distance when orthographic), and sides are kept
+  /// about `pixelsPerSide` long on screen. 0 draws every shape at its full detail.
+  void SetDetail(float pixelsPerUnit, float pixelsPerSide, bool orthographic = false);
+  /// Adds one part placed by `world` (node matrix times part matrix); false when culled.
+  bool Add(const PrimitiveDesc& mesh, const Material& material, const Mat4& world);
+  /// Adds every part of every live mesh renderer.
+  void AddRenderers(RenderRegistry& registry);
+  /// Adds the parts of the live mesh renderers of `root` and its descendants; with
+  /// `relativeTo` the matrices are taken relative to that node. With `includeInactive` the
+  /// scene's state is ignored and only the nodes' own active flags and the components' enabled
+  /// flags below `root` count.
+  void AddSubtree(RenderRegistry& registry, const SceneNode& root, const SceneNode* relativeTo = nullptr,
+                  bool includeInactive = false);
+  /// Groups what was added into batches.
+  void Finish();
+
+  const std::vector<InstanceData>& instances() const { return instances_; }
+  const std::vector<DrawBatch>& opaque() const { return opaque_; }
+  const std::vector<DrawBatch>& transparent() const { return transparent_; }
+  int added() const { return added_; }
+  int culled() const { return culled_; }
+
+  /// World-space bounding sphere radius of a mesh placed by `world`.
+  static float BoundingRadius(const PrimitiveDesc& mesh, const Mat4& world);
+  /// Sides for a round mesh whose radius covers `radiusPixels` on screen: its own segments,
+  /// halved while sides stay at least `pixelsPerSide` long, never below 6.
+  static int DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, float pixelsPerSide);
+
+ private:
+  struct Item {
+    float distance;
+    InstanceData data;
+  };
+  struct Bucket {
+    BatchKey key;
+    std::vector<Item> items;
+  };
+  struct Blended {
+    uint32_t bucket;
+    float distance;
+    InstanceData data;
+  };
+
+  Frustum frustum_;
+  Vec3 camera_{0};
+  bool cull_ = true;
+  float pixelsPerUnit_ = 0;
+  float pixelsPerSide_ = 0;
+  bool orthographic_ = false;
+  std::vector<std::pair<float, uint32_t>> order_;
+  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> bucketOf_;
+  std::vector<Bucket> buckets_;
+  std::vector<Blended> blended_;
+  std::vector<InstanceData> instances_;
+  std::vector<DrawBatch> opaque_;
+  std::vector<DrawBatch> transparent_;
+  int added_ = 0;
+  int culled_ = 0;
+};
+
+}  // namespace engine
