@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,26 @@ std::vector<std::string> Assets::List(std::string_view kind) const {
   std::vector<std::string> out;
   if (auto k = index_.find(kind); k != index_.end())
     for (const auto& [name, path] : k->second) out.push_back(name);
+  return out;
+}
+
+std::vector<std::string> Assets::ListJsonFiles(const std::string& folder) const {
+  std::vector<std::string> out;
+  if (folder.find("..") != std::string::npos) return out;
+  std::error_code ec;
+  const auto dir = root_ / folder;
+  if (std::filesystem::is_directory(dir, ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json")
+        out.push_back(std::filesystem::relative(it->path(), root_).generic_string());
+  }
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const auto& [path, text] : overrides_)
+    if (path.rfind(prefix, 0) == 0 && path.size() > 5 && path.substr(path.size() - 5) == ".json" &&
+        std::find(out.begin(), out.end(), path) == out.end())
+      out.push_back(path);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

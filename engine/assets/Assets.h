@@ -32,6 +32,8 @@ class Assets {
   std::optional<std::string> Find(std::string_view kind, std::string_view name) const;
   /// Names of every asset of a kind.
   std::vector<std::string> List(std::string_view kind) const;
+  /// Relative paths of the .json files below `folder` (recursively, overrides included), sorted.
+  std::vector<std::string> ListJsonFiles(const std::string& folder) const;
   const Json* Scene(std::string_view name) { return LoadNamed("scenes", name); }
   const Json* Template(std::string_view name) { return LoadNamed("templates", name); }
   const Json* Resource(std::string_view name) { return LoadNamed("resources", name); }

@@ -130,19 +130,27 @@ const Localization::Table& Localization::TableOf(int index) {
   slot = std::make_unique<Table>();
   const LanguageInfo& language = languages_[static_cast<size_t>(index)];
   if (!ValidCode(language.code)) return *slot;
-  const std::string file = "locale/" + language.code + ".json";
-  const Json* doc = engine_.assets().LoadJson(file);
-  if (!doc) return *slot;  // logged by the loader; every key falls back
-  if (!doc->isObject()) {
-    LogError("{}: expected an object of key -> text", file);
-    return *slot;
-  }
-  for (const auto& [key, value] : doc->members()) {
-    if (!value.isString()) {
-      LogError("{}: the text of \"{}\" is not a string", file, key);
+  // A language's table is locale/<code>.json plus every locale/<code>/*.json, so each part of
+  // the game keeps its texts in a file of its own.
+  std::vector<std::string> files;
+  const std::string main = "locale/" + language.code + ".json";
+  if (engine_.assets().ReadText(main)) files.push_back(main);
+  for (auto& f : engine_.assets().ListJsonFiles("locale/" + language.code)) files.push_back(std::move(f));
+  if (files.empty()) LogError("asset not found: {} (no table for \"{}\")", main, language.code);
+  for (const auto& file : files) {
+    const Json* doc = engine_.assets().LoadJson(file);
+    if (!doc) continue;  // logged by the loader; its keys fall back
+    if (!doc->isObject()) {
+      LogError("{}: expected an object of key -> text", file);
       continue;
     }
-    (*slot)[key] = value.StringRef();
+    for (const auto& [key, value] : doc->members()) {
+      if (!value.isString()) {
+        LogError("{}: the text of \"{}\" is not a string", file, key);
+        continue;
+      }
+      if (!slot->emplace(key, value.StringRef()).second) LogError("{}: \"{}\" is defined twice", file, key);
+    }
   }
   return *slot;
 }

@@ -120,3 +120,18 @@ TEST_F(LocalizationTest, NotifiesSubscribersOfRealChangesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalizationFilesTest, ATableMayBeSplitIntoFilesPerPartOfTheGame) {
+  engine::Engine eng(grocer::testing::TestEngineOptions());
+  eng.assets().Override("locale/en/hud.json", R"({"_splitHud": "Money"})");
+  eng.assets().Override("locale/en/computer.json", R"({"_splitComputer": "Buy", "_engineTestHello": "again"})");
+  grocer::testing::LogCapture capture;
+  auto& loc = eng.RequireService<engine::Localization>();
+  EXPECT_EQ(loc.Get("_splitHud"), "Money");
+  EXPECT_EQ(loc.Get("_splitComputer"), "Buy");
+  EXPECT_TRUE(capture.Contains("\"_engineTestHello\" is defined twice"));
+}
+
+}  // namespace
