@@ -63,6 +63,35 @@ void Image::SetNativeSize() {
   rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, info->size.y);
 }
 
+bool Image::IsRaycastLocationValid(Vec2 screenPoint) const {
+  if (!(alphaHitTestMinimumThreshold > 0) || sprite.empty()) return true;
+  const auto* catalog = engine().Service<SpriteCatalog>();
+  const SpriteAlpha* mask = catalog ? catalog->FindAlpha(sprite) : nullptr;
+  // Without the sprite's pixels there is nothing to test against: the rectangle decides.
+  if (!mask || mask->At(Vec2(0)) < 0) return true;
+  const RectTransform* rt = rectTransform();
+  Vec2 local;
+  if (!rt || !rt->ScreenToLocal(screenPoint, local)) return false;
+  std::vector<UiVertex> triangles;
+  BuildGeometry(rt->frame(), triangles);
+  // The sprite coordinate under the point, from the drawn triangle that holds it.
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const UiVertex& a = triangles[i];
+    const UiVertex& b = triangles[i + 1];
+    const UiVertex& c = triangles[i + 2];
+    const Vec2 ab = b.position - a.position, ac = c.position - a.position, ap = local - a.position;
+    const float det = ab.x * ac.y - ab.y * ac.x;
+    if (std::abs(det) < 1e-12f) continue;
+    const float u = (ap.x * ac.y - ap.y * ac.x) / det;
+    const float v = (ab.x * ap.y - ab.y * ap.x) / det;
+    constexpr float kEdge = -1e-5f;
+    if (u < kEdge || v < kEdge || u + v > 1 - kEdge) continue;
+    const Vec2 uv = a.uv + (b.uv - a.uv) * u + (c.uv - a.uv) * v;
+    return mask->At(uv) >= alphaHitTestMinimumThreshold;
+  }
+  return false;  // the unfilled part of a filled image, or the margin of a preserved aspect
+}
+
 void Image::BuildGeometry(std::vector<UiVertex>& out) const {
   if (auto* rt = rectTransform()) BuildGeometry(rt->frame(), out);
 }

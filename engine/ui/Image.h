@@ -24,6 +24,9 @@ class Image : public Graphic {
   bool fillClockwise = true;
   /// Keeps the sprite's width to height ratio inside the rectangle (simple and filled images).
   bool preserveAspect = false;
+  /// Hits on drawn pixels whose alpha is below this are ignored (0 takes the whole rectangle);
+  /// needs the sprite's pixel alpha in the SpriteCatalog.
+  float alphaHitTestMinimumThreshold = 0;
 
   template <class V>
   void VisitFields(V& v) {
@@ -35,6 +38,7 @@ class Image : public Graphic {
     v("fillAmount", fillAmount_);
     v("fillClockwise", fillClockwise);
     v("preserveAspect", preserveAspect);
+    v("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
   }
 
   /// The filled part, 0..1.
@@ -48,6 +52,10 @@ class Image : public Graphic {
   void BuildGeometry(const RectFrame& frame, std::vector<UiVertex>& out) const;
   /// The same for the node's current rectangle.
   void BuildGeometry(std::vector<UiVertex>& out) const;
+
+  /// With a threshold: false where the point misses the drawn geometry or lands on a pixel
+  /// fainter than the threshold.
+  bool IsRaycastLocationValid(Vec2 screenPoint) const override;
 
  private:
   float fillAmount_ = 1;

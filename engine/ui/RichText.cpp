@@ -139,8 +139,9 @@ bool ParseColourText(std::string_view text, Colour& colour) {
   return false;
 }
 
-std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
-  std::vector<TextRun> runs;
+namespace {
+
+void Parse(std::string_view text, const TextRun& base, std::vector<TextRun>& runs, std::vector<TextSpan>* tags) {
   Style style;
   std::string pending;
   auto flush = [&] {
@@ -166,6 +167,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
           std::swap(before, style);
           flush();
           std::swap(before, style);
+          if (tags) tags->push_back({i, close + 1});
           i = close + 1;
           continue;
         }
@@ -175,7 +177,21 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
     ++i;
   }
   flush();
+}
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
+  std::vector<TextRun> runs;
+  Parse(text, base, runs, nullptr);
   return runs;
+}
+
+std::vector<TextSpan> RichTextTagSpans(std::string_view text) {
+  std::vector<TextRun> runs;
+  std::vector<TextSpan> tags;
+  Parse(text, TextRun{}, runs, &tags);
+  return tags;
 }
 
 std::string StripRichText(std::string_view text) {

@@ -28,6 +28,14 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base);
 /// `text` without its tags.
 std::string StripRichText(std::string_view text);
+/// A byte range [begin, end) of a text.
+struct TextSpan {
+  size_t begin = 0;
+  size_t end = 0;
+  bool operator==(const TextSpan&) const = default;
+};
+/// The tags of `text` that ParseRichText applies, in order; everything else is shown.
+std::vector<TextSpan> RichTextTagSpans(std::string_view text);
 /// Reads "#rgb", "#rrggbb", "#rrggbbaa" or a colour name; false when it is none of these.
 bool ParseColourText(std::string_view text, Colour& colour);
 

@@ -1,5 +1,6 @@
 #include "src/tern_library/common/AnimLoadSceneDemo.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneNode.h"
 #include "src/tern_library/common/TweenHelper.h"
 
@@ -7,24 +8,29 @@ namespace Tern_Library::Common {
 
 void AnimLoadSceneDemo::StartLoad(const std::string& sceneName) {
   node().SetActive(true);
-  SetTitle(sceneName);
-  SetPanelAlpha(1);
+  if (engine::Label* label = text.get()) label->text = sceneName;
+  if (engine::CanvasGroup* group = canvasGroup.get())
+    group->alpha = 1;
+  else
+    engine::LogWarning("AnimLoadSceneDemo on \"{}\": no canvas group to fade", node().path());
 }
 
 void AnimLoadSceneDemo::EndLoad(const std::string&, std::function<void()> onComplete) {
   engine::Ref<AnimLoadSceneDemo> self(this);
-  TweenHelper::TweenDelay(kHoldSeconds, [self, onComplete = std::move(onComplete)] {
+  auto hide = [self, onComplete = std::move(onComplete)] {
+    if (AnimLoadSceneDemo* d = self.get()) d->node().SetActive(false);
+    if (onComplete) onComplete();
+  };
+  TweenHelper::TweenDelay(kHoldSeconds, [self, hide] {
     AnimLoadSceneDemo* demo = self.get();
     if (!demo) return;
-    TweenHelper::TweenFloatTime(1, 0, kFadeSeconds,
-                                [self](float a) {
-                                  if (AnimLoadSceneDemo* d = self.get()) d->SetPanelAlpha(a);
-                                })
-        .SetTarget(demo, demo)
-        .OnComplete([self, onComplete] {
-          if (AnimLoadSceneDemo* d = self.get()) d->node().SetActive(false);
-          if (onComplete) onComplete();
-        });
+    engine::CanvasGroup* group = demo->canvasGroup.get();
+    // Without a group there is nothing to fade, but the change still has to end.
+    if (!group) {
+      hide();
+      return;
+    }
+    TweenHelper::TweenChangeAlphaCanvasGroup(*group, 1, 0, kFadeSeconds).OnComplete(hide);
   }).SetTarget(this, this);
 }
 

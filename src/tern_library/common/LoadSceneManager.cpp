@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "src/tern_library/common/DDOL.h"
 
 namespace Tern_Library::Common {
@@ -61,8 +62,9 @@ void LoadSceneManager::Awake() {
   }
   _instance = this;
   setting = engine().assets().Load<LoadSceneSettings>(LoadSceneSettings::kAssetName);
-  // The canvas takes setting->orderInLayer as its drawing order once the UI module gives canvases
-  // one; nothing else here depends on it.
+  if (!GetComponent<engine::Canvas>())
+    engine::LogError("LoadSceneManager: the loading canvas \"{}\" has no Canvas", node().name());
+  ApplyCanvasOrder();
   if (setting && !setting->loadSceneAnimDefault.empty()) animDefault = SpawnAnim(setting->loadSceneAnimDefault);
   // Not removed in OnDestroy: the scene manager may already be gone when the engine shuts down.
   // The handle makes the listener inert once this component is destroyed.
@@ -181,7 +183,13 @@ engine::Routine LoadSceneManager::LoadRoutine(std::string sceneName, engine::Ref
 
 void LoadSceneManager::OnEngineSceneLoaded(const std::string& sceneName) {
   if (currentLoadType == LoadType::Default) IsLoading = false;
+  ApplyCanvasOrder();
   OnLoadSceneDone.Invoke(sceneName);
+}
+
+void LoadSceneManager::ApplyCanvasOrder() {
+  engine::Canvas* canvas = GetComponent<engine::Canvas>();
+  if (canvas && setting) canvas->sortingOrder = setting->orderInLayer;
 }
 
 std::string LoadSceneManager::CurrentScene() const { return engine().scenes().active().name(); }

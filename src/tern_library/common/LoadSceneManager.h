@@ -67,6 +67,8 @@ class LoadSceneManager : public engine::Component {
   engine::Routine LoadRoutine(std::string sceneName, engine::Ref<AnimLoadSceneBase> anim,
                               std::function<void()> onDone);
   void OnEngineSceneLoaded(const std::string& sceneName);
+  /// Draws the loading canvas above the scenes' canvases, at the settings' order.
+  void ApplyCanvasOrder();
 
   static engine::Ref<LoadSceneManager> _instance;
   bool duplicate_ = false;

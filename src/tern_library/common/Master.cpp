@@ -6,14 +6,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
 namespace Tern_Library::Common {
 
 namespace {
-std::function<bool()>& PointerHeldQuery() {
-  static std::function<bool()> query;
-  return query;
-}
-
 int64_t WholeSeconds(double second) {
   if (!(second > 0)) return 0;  // negative and NaN alike
   return static_cast<int64_t>(std::floor(std::min(second, 9.0e15)));
@@ -72,14 +73,50 @@ bool Master::IsPortrait() {
 }
 
 bool Master::HasTouchScreen() {
-  const auto& query = PointerHeldQuery();
-  return query && query();
+  engine::Engine* e = engine::Engine::Current();
+  const engine::Input* input = e ? e->Service<engine::Input>() : nullptr;
+  if (!input) return false;
+  // The pointer list keeps the ones that ended this frame; only those still down count.
+  for (const engine::Pointer& p : input->pointers())
+    if (p.phase != engine::PointerPhase::Ended && p.phase != engine::PointerPhase::Canceled) return true;
+  return false;
 }
-
-void Master::SetPrimaryPointerHeldQuery(std::function<bool()> query) { PointerHeldQuery() = std::move(query); }
 
 std::string Master::ColorRichText(const std::string& st, const std::string& hexaColor) {
   return "<color=#" + hexaColor + ">" + st + "</color>";
+}
+
+void Master::ChangeAlpha(engine::Image& image, float a) { image.colour.a = a; }
+
+void Master::ChangeAlpha(engine::Label& text, float a) { text.colour.a = a; }
+
+engine::Canvas* Master::GetTopmostCanvas(const engine::Component& component) {
+  return engine::Canvas::RootOf(component.node());
+}
+
+engine::Canvas* Master::GetNearestCanvas(const engine::Component& component) {
+  for (engine::SceneNode* n = &component.node(); n; n = n->parent())
+    if (auto* c = n->GetComponent<engine::Canvas>()) return c;
+  return nullptr;
+}
+
+void Master::SetPivot(engine::RectTransform& rectTransform, engine::Vec2 pivot) {
+  rectTransform.SetPivot(pivot, true);
+}
+
+int Master::AddEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType,
+                                    std::function<void(engine::PointerEventData&)> callback,
+                                    const engine::Object* owner) {
+  return trigger.AddListener(eventType, std::move(callback), owner);
+}
+
+bool Master::RemoveEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType,
+                                        int listenerId) {
+  return trigger.RemoveListener(eventType, listenerId);
+}
+
+void Master::RemoveAllEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType) {
+  trigger.RemoveAllListeners(eventType);
 }
 
 }  // namespace Tern_Library::Common

@@ -1,5 +1,5 @@
 #pragma once
-// Small static helpers: time texts, node lookups, platform facts, rich text.
+// Small static helpers: time texts, node lookups, platform facts, rich text, widget shortcuts.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +8,14 @@
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventTrigger.h"
+
+namespace engine {
+class Canvas;
+class Image;
+class Label;
+class RectTransform;
+}  // namespace engine
 
 namespace Tern_Library::Common {
 
@@ -38,14 +46,33 @@ class Master {
   static bool IsAndroid();
   /// Screen narrower than it is tall.
   static bool IsPortrait();
-  /// Whether the primary pointer (mouse button 0 or the first touch) is held down now.
+  /// Whether the primary pointer (the mouse's left button or a touch) is held down now.
   static bool HasTouchScreen();
-  /// Where HasTouchScreen reads the pointer; the input layer installs it at start. Without one
-  /// no pointer is held.
-  static void SetPrimaryPointerHeldQuery(std::function<bool()> query);
 
   /// `st` wrapped in a rich-text colour tag of `hexaColor` ("FF0000").
   static std::string ColorRichText(const std::string& st, const std::string& hexaColor);
+
+  /// Sets the colour's alpha, keeping the colour.
+  static void ChangeAlpha(engine::Image& image, float a);
+  static void ChangeAlpha(engine::Label& text, float a);
+  /// The outermost canvas on the component's node or above it, or null.
+  static engine::Canvas* GetTopmostCanvas(const engine::Component& component);
+  /// The nearest canvas on the component's node or above it, or null.
+  static engine::Canvas* GetNearestCanvas(const engine::Component& component);
+  /// Changes the pivot and moves the rectangle so that it stays where it was on screen.
+  static void SetPivot(engine::RectTransform& rectTransform, engine::Vec2 pivot);
+
+  /// Adds `callback` to the trigger's entry for `eventType`, appending the entry when missing;
+  /// with an `owner` the listener goes when the owner does. Returns the id to remove it by (ids
+  /// are unique within one event type).
+  static int AddEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType,
+                                     std::function<void(engine::PointerEventData&)> callback,
+                                     const engine::Object* owner = nullptr);
+  /// Removes the listener `listenerId` from the entries of `eventType`; false when it was not there.
+  static bool RemoveEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType,
+                                         int listenerId);
+  /// Removes every entry of `eventType` with its listeners.
+  static void RemoveAllEventTriggerListener(engine::EventTrigger& trigger, engine::EventTriggerType eventType);
 };
 
 }  // namespace Tern_Library::Common

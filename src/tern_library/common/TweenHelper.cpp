@@ -1,12 +1,23 @@
 #include "src/tern_library/common/TweenHelper.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/UiTweens.h"
 
 namespace Tern_Library::Common {
 
@@ -65,6 +76,42 @@ void SetAxis(SceneNode& node, int axis, float value, bool local) {
   SetPosition(node, p, local);
 }
 
+// A tween of one value of `owner`: `get` reads it when the tween starts, `set` writes the blend at
+// every step. The component is the target and its life guards the tween.
+template <class C, class T, class Get, class Set>
+TweenHandle Track(C& owner, T to, float duration, bool unscaled, Get get, Set set) {
+  EngineOf(owner.node());
+  auto from = std::make_shared<T>();
+  C* target = &owner;
+  auto handle = owner.engine().tweens().Function(
+      duration, [from, target, get] { *from = get(*target); },
+      [from, target, to, set](float e, float) { set(*target, *from + (to - *from) * e); });
+  handle.SetTarget(target, target);
+  return Clocked(handle, unscaled);
+}
+
+// Byte offsets into `st` after each shown letter, rich-text tags skipped whole.
+std::vector<size_t> LetterEnds(const std::string& st, const std::vector<engine::TextSpan>& tags) {
+  std::vector<size_t> ends;
+  size_t tag = 0;
+  for (size_t i = 0; i < st.size();) {
+    if (tag < tags.size() && tags[tag].begin == i) {
+      i = tags[tag++].end;
+      continue;
+    }
+    ++i;
+    while (i < st.size() && (static_cast<unsigned char>(st[i]) & 0xC0) == 0x80) ++i;  // rest of a UTF-8 letter
+    ends.push_back(i);
+  }
+  return ends;
+}
+
+size_t CodePointCount(const std::string& st) {
+  size_t n = 0;
+  for (char c : st) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
 }  // namespace
 
 TweenHelper* TweenHelper::Ins() {
@@ -81,6 +128,233 @@ float TweenHelper::DurationFromVelocity(float distance, float velocity) {
     return 0;
   }
   return std::abs(distance) / velocity;
+}
+
+// ---- images, texts and groups ------------------------------------------------------------------
+
+TweenHandle TweenHelper::TweenFillImageTime(engine::Image& image, float to, float duration, bool isUsingUnscaleTime) {
+  EngineOf(image.node());
+  return Clocked(engine::TweenFill(image, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenFillImageTime(engine::Image& image, float start, float to, float duration,
+                                            bool isUsingUnscaleTime) {
+  image.SetFillAmount(start);
+  return TweenFillImageTime(image, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenFillImageVelocity(engine::Image& image, float to, float velocity,
+                                                bool isUsingUnscaleTime) {
+  const float duration = DurationFromVelocity(to - image.fillAmount(), velocity);
+  return TweenFillImageTime(image, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenFillImageVelocity(engine::Image& image, float start, float to, float velocity,
+                                                bool isUsingUnscaleTime) {
+  image.SetFillAmount(start);
+  return TweenFillImageVelocity(image, to, velocity, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaImage(engine::Image& image, float to, float duration,
+                                               bool isUsingUnscaleTime) {
+  EngineOf(image.node());
+  return Clocked(engine::TweenAlpha(static_cast<engine::Graphic&>(image), to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaImage(engine::Image& image, float start, float to, float duration,
+                                               bool isUsingUnscaleTime) {
+  image.colour.a = start;
+  return TweenChangeAlphaImage(image, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaText(engine::Label& text, float to, float duration, bool isUsingUnscaleTime) {
+  EngineOf(text.node());
+  return Clocked(engine::TweenAlpha(static_cast<engine::Graphic&>(text), to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaText(engine::Label& text, float start, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  text.colour.a = start;
+  return TweenChangeAlphaText(text, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float to, float duration,
+                                                     bool isUsingUnscaleTime) {
+  EngineOf(group.node());
+  return Clocked(engine::TweenAlpha(group, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float start, float to,
+                                                     float duration, bool isUsingUnscaleTime) {
+  group.alpha = start;
+  return TweenChangeAlphaCanvasGroup(group, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenColorImage(engine::Image& image, const engine::Colour& to, float duration,
+                                         bool isUsingUnscaleTime) {
+  EngineOf(image.node());
+  return Clocked(engine::TweenColour(image, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenColorImage(engine::Image& image, const engine::Colour& start, const engine::Colour& to,
+                                         float duration, bool isUsingUnscaleTime) {
+  image.colour = start;
+  return TweenColorImage(image, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenerColorText(engine::Label& text, const engine::Colour& to, float duration,
+                                          bool isUsingUnscaleTime) {
+  EngineOf(text.node());
+  return Clocked(engine::TweenColour(text, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenerColorText(engine::Label& text, const engine::Colour& start, const engine::Colour& to,
+                                          float duration, bool isUsingUnscaleTime) {
+  text.colour = start;
+  return TweenerColorText(text, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenRunTextTime(engine::Label& text, const std::string& st, float duration,
+                                          bool isUsingUnscaleTime) {
+  EngineOf(text.node());
+  const std::vector<engine::TextSpan> tags = engine::RichTextTagSpans(st);
+  const std::vector<size_t> ends = LetterEnds(st, tags);
+  engine::Label* label = &text;
+  auto handle = text.engine().tweens().Function(
+      duration, [label] { label->text.clear(); },
+      [label, st, tags, ends](float e, float) {
+        const size_t shown = std::min(ends.size(), static_cast<size_t>(std::floor(e * ends.size() + 1e-4f)));
+        size_t cut = shown == 0 ? 0 : ends[shown - 1];
+        // Tags right after the last shown letter come with it, so the end is the whole text.
+        for (const engine::TextSpan& t : tags)
+          if (t.begin == cut) cut = t.end;
+        label->text.assign(st, 0, cut);
+      });
+  handle.SetTarget(label, label);
+  handle.SetEase(engine::Ease::Linear);
+  return Clocked(handle, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenRunTextVelocity(engine::Label& text, const std::string& st, float secondPerLetter,
+                                              bool isUsingUnscaleTime) {
+  float perLetter = secondPerLetter;
+  if (!(perLetter >= 0)) {
+    engine::LogError("TweenHelper: seconds per letter must not be negative, got {}", secondPerLetter);
+    perLetter = 0;
+  }
+  return TweenRunTextTime(text, st, static_cast<float>(CodePointCount(st)) * perLetter, isUsingUnscaleTime);
+}
+
+// ---- rectangles and cameras --------------------------------------------------------------------
+
+TweenHandle TweenHelper::TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& to, float duration,
+                                        bool isUsingUnscaleTime) {
+  EngineOf(rect.node());
+  return Clocked(engine::TweenSizeDelta(rect, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& start,
+                                        const engine::Vec2& to, float duration, bool isUsingUnscaleTime) {
+  rect.sizeDelta = start;
+  return TweenSizeDelta(rect, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenSizeDeltaY(engine::RectTransform& rect, float to, float duration,
+                                         bool isUsingUnscaleTime) {
+  return Track(
+      rect, to, duration, isUsingUnscaleTime, [](engine::RectTransform& r) { return r.sizeDelta.y; },
+      [](engine::RectTransform& r, float y) { r.sizeDelta.y = y; });
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorTime(engine::RectTransform& rect, const engine::Vec2& to, float duration,
+                                             bool isUsingUnscaleTime) {
+  EngineOf(rect.node());
+  return Clocked(engine::TweenAnchoredPosition(rect, to, duration), isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorTime(engine::RectTransform& rect, const engine::Vec2& start,
+                                             const engine::Vec2& to, float duration, bool isUsingUnscaleTime) {
+  rect.anchoredPosition = start;
+  return TweenMoveAnchorTime(rect, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocity(engine::RectTransform& rect, const engine::Vec2& to, float velocity,
+                                                 bool isUsingUnscaleTime) {
+  const float duration = DurationFromVelocity(glm::length(to - rect.anchoredPosition), velocity);
+  return TweenMoveAnchorTime(rect, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocity(engine::RectTransform& rect, const engine::Vec2& start,
+                                                 const engine::Vec2& to, float velocity, bool isUsingUnscaleTime) {
+  rect.anchoredPosition = start;
+  return TweenMoveAnchorVelocity(rect, to, velocity, isUsingUnscaleTime);
+}
+
+namespace {
+TweenHandle MoveAnchorAxis(engine::RectTransform& rect, int axis, float to, float duration, bool unscaled) {
+  return Track(
+      rect, to, duration, unscaled, [axis](engine::RectTransform& r) { return r.anchoredPosition[axis]; },
+      [axis](engine::RectTransform& r, float v) { r.anchoredPosition[axis] = v; });
+}
+}  // namespace
+
+TweenHandle TweenHelper::TweenMoveAnchorTimeX(engine::RectTransform& rect, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  return MoveAnchorAxis(rect, 0, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorTimeX(engine::RectTransform& rect, float start, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  rect.anchoredPosition.x = start;
+  return MoveAnchorAxis(rect, 0, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocityX(engine::RectTransform& rect, float to, float velocity,
+                                                  bool isUsingUnscaleTime) {
+  const float duration = DurationFromVelocity(to - rect.anchoredPosition.x, velocity);
+  return MoveAnchorAxis(rect, 0, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocityX(engine::RectTransform& rect, float start, float to, float velocity,
+                                                  bool isUsingUnscaleTime) {
+  rect.anchoredPosition.x = start;
+  return TweenMoveAnchorVelocityX(rect, to, velocity, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorTimeY(engine::RectTransform& rect, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  return MoveAnchorAxis(rect, 1, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorTimeY(engine::RectTransform& rect, float start, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  rect.anchoredPosition.y = start;
+  return MoveAnchorAxis(rect, 1, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocityY(engine::RectTransform& rect, float to, float velocity,
+                                                  bool isUsingUnscaleTime) {
+  const float duration = DurationFromVelocity(to - rect.anchoredPosition.y, velocity);
+  return MoveAnchorAxis(rect, 1, to, duration, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenMoveAnchorVelocityY(engine::RectTransform& rect, float start, float to, float velocity,
+                                                  bool isUsingUnscaleTime) {
+  rect.anchoredPosition.y = start;
+  return TweenMoveAnchorVelocityY(rect, to, velocity, isUsingUnscaleTime);
+}
+
+TweenHandle TweenHelper::TweenOrthoCameraSize(engine::Camera& camera, float to, float duration,
+                                              bool isUsingUnscaleTime) {
+  return Track(
+      camera, to, duration, isUsingUnscaleTime, [](engine::Camera& c) { return c.orthographicSize; },
+      [](engine::Camera& c, float size) { c.orthographicSize = size; });
+}
+
+TweenHandle TweenHelper::TweenOrthoCameraSizeVelocity(engine::Camera& camera, float to, float velocity,
+                                                      bool isUsingUnscaleTime) {
+  const float duration = DurationFromVelocity(to - camera.orthographicSize, velocity);
+  return TweenOrthoCameraSize(camera, to, duration, isUsingUnscaleTime);
 }
 
 // ---- scale -------------------------------------------------------------------------------------

@@ -5,7 +5,13 @@
 // a duration from the distance to travel, and a few presets with fixed timings.
 //
 // TweenHelper is also the configuration asset "Configs SO", loaded on first use.
+//
+// Overloads with a `start` set the value first (for alpha only the alpha channel) and, in the
+// velocity variants, measure the distance from it. Every tween belongs to the component or node
+// it animates: it stops silently when that goes, and KillTarget(&target) stops it. The engine has
+// no sprite renderer, so the sprite-renderer variants of the alpha and colour tweens are absent.
 #include <functional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
@@ -13,8 +19,13 @@
 #include "engine/tween/TweenEngine.h"
 
 namespace engine {
+class Camera;
+class CanvasGroup;
+class Image;
+class Label;
+class RectTransform;
 class SceneNode;
-}
+}  // namespace engine
 
 namespace Tern_Library::Common {
 
@@ -28,6 +39,92 @@ class TweenHelper {
   static TweenHelper* Ins();
   /// Forces the first-use set-up.
   static void Setup();
+
+  // Image fill amount.
+  static engine::TweenHandle TweenFillImageTime(engine::Image& image, float to, float duration,
+                                                bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenFillImageTime(engine::Image& image, float start, float to, float duration,
+                                                bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenFillImageVelocity(engine::Image& image, float to, float velocity,
+                                                    bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenFillImageVelocity(engine::Image& image, float start, float to, float velocity,
+                                                    bool isUsingUnscaleTime = false);
+
+  // Alpha, keeping the colour.
+  static engine::TweenHandle TweenChangeAlphaImage(engine::Image& image, float to, float duration,
+                                                   bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenChangeAlphaImage(engine::Image& image, float start, float to, float duration,
+                                                   bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenChangeAlphaText(engine::Label& text, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenChangeAlphaText(engine::Label& text, float start, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float to, float duration,
+                                                         bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float start, float to,
+                                                         float duration, bool isUsingUnscaleTime = false);
+
+  // Colour.
+  static engine::TweenHandle TweenColorImage(engine::Image& image, const engine::Colour& to, float duration,
+                                             bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenColorImage(engine::Image& image, const engine::Colour& start,
+                                             const engine::Colour& to, float duration,
+                                             bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenerColorText(engine::Label& text, const engine::Colour& to, float duration,
+                                              bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenerColorText(engine::Label& text, const engine::Colour& start,
+                                              const engine::Colour& to, float duration,
+                                              bool isUsingUnscaleTime = false);
+
+  /// Types `st` into the label, linearly, letter by letter; rich-text tags appear whole, never
+  /// cut, and take no time of their own.
+  static engine::TweenHandle TweenRunTextTime(engine::Label& text, const std::string& st, float duration,
+                                              bool isUsingUnscaleTime = false);
+  /// The same, lasting the length of `st` (in characters, tags included) times `secondPerLetter`.
+  static engine::TweenHandle TweenRunTextVelocity(engine::Label& text, const std::string& st, float secondPerLetter,
+                                                  bool isUsingUnscaleTime = false);
+
+  // Rectangle size delta; the Y variant keeps X as it is while it runs.
+  static engine::TweenHandle TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& to, float duration,
+                                            bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& start,
+                                            const engine::Vec2& to, float duration, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenSizeDeltaY(engine::RectTransform& rect, float to, float duration,
+                                             bool isUsingUnscaleTime = false);
+
+  // Anchored position of a rectangle; the one-axis variants keep the other axis as it is.
+  static engine::TweenHandle TweenMoveAnchorTime(engine::RectTransform& rect, const engine::Vec2& to, float duration,
+                                                 bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorTime(engine::RectTransform& rect, const engine::Vec2& start,
+                                                 const engine::Vec2& to, float duration,
+                                                 bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocity(engine::RectTransform& rect, const engine::Vec2& to,
+                                                     float velocity, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocity(engine::RectTransform& rect, const engine::Vec2& start,
+                                                     const engine::Vec2& to, float velocity,
+                                                     bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorTimeX(engine::RectTransform& rect, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorTimeX(engine::RectTransform& rect, float start, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocityX(engine::RectTransform& rect, float to, float velocity,
+                                                      bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocityX(engine::RectTransform& rect, float start, float to,
+                                                      float velocity, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorTimeY(engine::RectTransform& rect, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorTimeY(engine::RectTransform& rect, float start, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocityY(engine::RectTransform& rect, float to, float velocity,
+                                                      bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveAnchorVelocityY(engine::RectTransform& rect, float start, float to,
+                                                      float velocity, bool isUsingUnscaleTime = false);
+
+  // Orthographic size of a camera.
+  static engine::TweenHandle TweenOrthoCameraSize(engine::Camera& camera, float to, float duration,
+                                                  bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenOrthoCameraSizeVelocity(engine::Camera& camera, float to, float velocity,
+                                                          bool isUsingUnscaleTime = false);
 
   // Local scale. A uniform value v means (v, v, v).
   static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, const engine::Vec3& to, float duration,

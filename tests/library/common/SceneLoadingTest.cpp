@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "src/tern_library/common/AnimLoadSceneDemo.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tern_library/common/DDOL.h"
@@ -205,21 +209,71 @@ TEST_F(SceneLoadingTest, DefaultAnimationShowsTheSceneNameAndFadesAfterTheLoadOn
   LoadSceneManager* manager = LoadSceneManager::Instance();
   auto* demo = dynamic_cast<AnimLoadSceneDemo*>(manager->LoadScene("TestSceneA", "", {}, LoadType::LoadSceneAnim));
   ASSERT_NE(demo, nullptr);
+  CanvasGroup* group = demo->canvasGroup.get();
+  Label* title = demo->text.get();
+  ASSERT_NE(group, nullptr) << "the template wires the panel's group";
+  ASSERT_NE(title, nullptr) << "and its label";
   EXPECT_TRUE(demo->node().activeInHierarchy());
-  EXPECT_EQ(demo->title(), "TestSceneA");
-  EXPECT_FLOAT_EQ(demo->alpha(), 1);
+  EXPECT_EQ(title->text, "TestSceneA");
+  EXPECT_FLOAT_EQ(group->alpha, 1);
   ASSERT_TRUE(StepUntil([&] { return Noted("OnLoadSceneDone TestSceneA"); }, 20));
   const double loadedAt = engine->time().time();
   engine->time().SetTimeScale(0);
   Step(120);
   EXPECT_TRUE(LoadSceneManager::IsLoading) << "the hold waits on the game clock";
+  EXPECT_FLOAT_EQ(group->alpha, 1);
   engine->time().SetTimeScale(1);
-  ASSERT_TRUE(StepUntil([&] { return !LoadSceneManager::IsLoading; }, 200));
+  ASSERT_TRUE(StepUntil([&] { return group->alpha < 1; }, 200));
+  EXPECT_NEAR(engine->time().time() - loadedAt, AnimLoadSceneDemo::kHoldSeconds, 2.5 / 60);
+  float last = group->alpha;
+  bool falling = true;
+  while (LoadSceneManager::IsLoading && engine->time().time() - loadedAt < 3) {
+    Step();
+    falling = falling && group->alpha <= last;
+    last = group->alpha;
+  }
+  EXPECT_TRUE(falling) << "the fade only goes down";
+  EXPECT_FALSE(LoadSceneManager::IsLoading);
   EXPECT_NEAR(engine->time().time() - loadedAt, AnimLoadSceneDemo::kHoldSeconds + AnimLoadSceneDemo::kFadeSeconds,
               2.5 / 60);
-  EXPECT_FLOAT_EQ(demo->alpha(), 0);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
   EXPECT_FALSE(demo->node().activeSelf());
   EXPECT_TRUE(Noted("OnSceneReady TestSceneA"));
+
+  // The next load shows the panel again at full opacity.
+  manager->LoadScene("TestSceneBig", "", {}, LoadType::LoadSceneAnim);
+  EXPECT_TRUE(demo->node().activeSelf());
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(title->text, "TestSceneBig");
+}
+
+TEST_F(SceneLoadingTest, LoadingCanvasDrawsAtTheSettingsOrderAgainAfterEveryLoad) {
+  LoadSceneManager* manager = LoadSceneManager::Instance();
+  auto* canvas = manager->GetComponent<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->sortingOrder, 100);
+  canvas->sortingOrder = 3;
+  manager->LoadScene("TestSceneA");
+  Step();
+  EXPECT_EQ(canvas->sortingOrder, 100);
+}
+
+TEST_F(SceneLoadingTest, LoadSceneDemoLoadsItsSceneOnTheLKeyBehindTheDefaultAnimation) {
+  engine->assets().Override("scenes/TestDemo.json",
+                            R"({"nodes": [{"name": "Demo", "components": [{"type": "LoadSceneDemo",
+                                 "fields": {"sceneName": "TestSceneA"}}]}]})");
+  ASSERT_TRUE(engine->scenes().LoadSceneNow("TestDemo"));
+  Input& input = engine->RequireService<Input>();
+  input.InjectKey(Key::K, true);
+  Step(2);
+  EXPECT_FALSE(LoadSceneManager::IsLoading) << "another key does nothing";
+  input.InjectKey(Key::L, true);
+  Step();
+  EXPECT_TRUE(LoadSceneManager::IsLoading);
+  EXPECT_EQ(LoadSceneManager::currentLoadType, LoadType::LoadSceneAnim);
+  EXPECT_TRUE(LoadSceneManager::Instance()->animDefault->node().activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return Noted("OnSceneReady TestSceneA"); }, 300));
+  EXPECT_EQ(LoadSceneManager::Instance()->CurrentScene(), "TestSceneA");
 }
 
 TEST_F(SceneLoadingTest, BadLoadsAreRefusedOrFinishWithoutLeavingTheLoaderStuck) {

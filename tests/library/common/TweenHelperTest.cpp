@@ -1,12 +1,21 @@
-// Tween helpers: durations of the velocity variants, clocks, kills and the preset animations.
+// Tween helpers: durations of the velocity variants, clocks, kills, the preset animations and the
+// widget tweens (fill, alpha, colour, typing, rectangles, camera size).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/scene/Camera.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Utf8.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "tests/support/EngineTest.h"
 
@@ -231,6 +240,154 @@ TEST_F(TweenHelperTest, MissingConfigurationAssetIsReportedAndTweensStillRun) {
   TweenHelper::TweenDelay(0, [&] { ++fired; });
   Step();
   EXPECT_EQ(fired, 1);
+}
+
+// ---- widgets ------------------------------------------------------------------------------------
+
+class TweenHelperUiTest : public TweenHelperTest {
+ protected:
+  template <class T>
+  T& Add(const std::string& name) {
+    return *NewNode(name)->AddComponent<T>();
+  }
+};
+
+TEST_F(TweenHelperUiTest, WidgetVelocityVariantsTakeTheirDurationFromTheDistance) {
+  struct Case {
+    std::string name;
+    std::function<TweenHandle()> start;
+    float duration;
+  };
+  Image& image = Add<Image>("image");
+  image.SetFillAmount(0.2f);
+  RectTransform& rect = Add<RectTransform>("rect");
+  rect.anchoredPosition = Vec2(0, 0);
+  Camera& camera = Add<Camera>("camera");
+  camera.orthographicSize = 5;
+  Label& label = Add<Label>("label");
+  const std::vector<Case> cases = {
+      {"10 letters at 0.05 s each", [&] { return TweenHelper::TweenRunTextVelocity(label, "0123456789", 0.05f); },
+       0.5f},
+      {"fill from the current 0.2 to 1 at 2", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 2.f); }, 0.4f},
+      {"fill from a start of 1 to 0 at 4", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 0.f, 4.f); }, 0.25f},
+      {"anchor 5 units at 10", [&] { return TweenHelper::TweenMoveAnchorVelocity(rect, Vec2(3, 4), 10); }, 0.5f},
+      {"anchor from a start", [&] { return TweenHelper::TweenMoveAnchorVelocity(rect, Vec2(0, 6), Vec2(0, 0), 3); },
+       2.0f},
+      {"anchor X from the current 0 along X only",
+       [&] {
+         rect.anchoredPosition = Vec2(0, 100);
+         return TweenHelper::TweenMoveAnchorVelocityX(rect, -8.f, 4.f);
+       },
+       2.0f},
+      {"anchor Y from a start", [&] { return TweenHelper::TweenMoveAnchorVelocityY(rect, 10.f, 4.f, 2.f); }, 3.0f},
+      {"camera size 5 to 2 at 3", [&] { return TweenHelper::TweenOrthoCameraSizeVelocity(camera, 2.f, 3.f); }, 1.0f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.start().Duration(), c.duration, 1e-5) << c.name;
+}
+
+TEST_F(TweenHelperUiTest, WidgetTweensReachTheirTargetsOnTheirOwnClock) {
+  struct Set {
+    Image* image;
+    Label* label;
+    CanvasGroup* group;
+    RectTransform* rect;
+    Camera* camera;
+  };
+  auto make = [&](bool realtime) {
+    const std::string tag = realtime ? "real" : "game";
+    Set s{&Add<Image>(tag + "image"), &Add<Label>(tag + "label"), &Add<CanvasGroup>(tag + "group"),
+          &Add<RectTransform>(tag + "rect"), &Add<Camera>(tag + "camera")};
+    s.image->colour = Colour(0.2f, 0.4f, 0.6f, 1);
+    TweenHelper::TweenFillImageTime(*s.image, 1.f, 0.25f, 0.5f, realtime);
+    TweenHelper::TweenChangeAlphaImage(*s.image, 0.1f, 0.5f, realtime);
+    TweenHelper::TweenChangeAlphaText(*s.label, 0.f, 1.f, 0.5f, realtime);
+    TweenHelper::TweenChangeAlphaCanvasGroup(*s.group, 0.3f, 0.5f, realtime);
+    TweenHelper::TweenMoveAnchorTime(*s.rect, Vec2(40, -20), 0.5f, realtime);
+    TweenHelper::TweenSizeDelta(*s.rect, Vec2(300, 50), 0.5f, realtime);
+    TweenHelper::TweenOrthoCameraSize(*s.camera, 8.f, 0.5f, realtime);
+    return s;
+  };
+  auto near = [](float a, float b) { return std::abs(a - b) < 1e-5f; };
+  auto reached = [&](const Set& s) {
+    const Colour c = s.image->colour;
+    return near(s.image->fillAmount(), 0.25f) && near(c.r, 0.2f) && near(c.g, 0.4f) && near(c.b, 0.6f) &&
+           near(c.a, 0.1f) && near(s.label->colour.a, 1) && near(s.group->alpha, 0.3f) &&
+           near(s.rect->anchoredPosition.x, 40) && near(s.rect->anchoredPosition.y, -20) &&
+           near(s.rect->sizeDelta.x, 300) && near(s.rect->sizeDelta.y, 50) && near(s.camera->orthographicSize, 8);
+  };
+  const Set game = make(false), real = make(true);
+  EXPECT_FLOAT_EQ(game.image->fillAmount(), 1) << "a start is set at once";
+  EXPECT_FLOAT_EQ(game.label->colour.a, 0);
+  engine->time().SetTimeScale(0);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(reached(real));
+  EXPECT_FALSE(reached(game));
+  EXPECT_FLOAT_EQ(game.image->fillAmount(), 1);
+  EXPECT_FLOAT_EQ(game.group->alpha, 1);
+  EXPECT_EQ(game.rect->anchoredPosition, Vec2(0, 0));
+  engine->time().SetTimeScale(1);
+  StepSeconds(0.6f);
+  EXPECT_TRUE(reached(game));
+}
+
+TEST_F(TweenHelperUiTest, OneAxisRectangleTweensLeaveTheOtherAxisToWhoeverSetsIt) {
+  RectTransform& rect = Add<RectTransform>("rect");
+  rect.sizeDelta = Vec2(10, 10);
+  rect.anchoredPosition = Vec2(5, 5);
+  TweenHelper::TweenSizeDeltaY(rect, 90.f, 0.5f);
+  TweenHelper::TweenMoveAnchorTimeX(rect, 0.f, 50.f, 0.5f);
+  TweenHelper::TweenMoveAnchorTimeY(rect, -30.f, 0.5f);
+  EXPECT_EQ(rect.anchoredPosition, Vec2(0, 5));
+  StepSeconds(0.25f);
+  rect.sizeDelta.x = 70;
+  StepSeconds(0.3f);
+  EXPECT_EQ(rect.sizeDelta, Vec2(70, 90));
+  EXPECT_EQ(rect.anchoredPosition, Vec2(50, -30));
+}
+
+TEST_F(TweenHelperUiTest, TypingShowsWholeLettersAndTagsLinearly) {
+  Label& label = Add<Label>("label");
+  label.text = "old";
+  // Letters, two of them two bytes long, inside colour and bold tags.
+  const std::string st = "<color=#ff0000>Caf\xC3\xA9</color> <b>na\xC3\xAFve</b> end!";
+  const std::string shown = StripRichText(st);
+  const size_t letters = DecodeUtf8(shown).size();
+  TweenHelper::TweenRunTextTime(label, st, 1.f);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 61; ++i) {
+    Step();
+    if (seen.empty() || seen.back() != label.text) seen.push_back(label.text);
+  }
+  ASSERT_EQ(seen.back(), st);
+  EXPECT_EQ(seen.size(), letters + 1) << "one new letter at a time, from an empty text";
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const std::string& t = seen[i];
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(t)), t) << "a letter cut in half: " << t;
+    size_t angles = 0;
+    for (char c : t) angles += c == '<' ? 1 : 0;
+    EXPECT_EQ(angles, RichTextTagSpans(t).size()) << "a tag cut in half: " << t;
+    EXPECT_EQ(DecodeUtf8(StripRichText(t)), DecodeUtf8(shown).substr(0, i)) << t;
+  }
+
+  // Linear: half the time shows half the letters.
+  TweenHelper::TweenRunTextTime(label, "abcdefghij", 1.f);
+  StepSeconds(0.5f);
+  EXPECT_NEAR(static_cast<double>(label.text.size()), 5.0, 1.0);
+}
+
+TEST_F(TweenHelperUiTest, TweensOfADestroyedWidgetStopSilently) {
+  Image& image = Add<Image>("image");
+  Label& label = Add<Label>("label");
+  TweenHandle fill = TweenHelper::TweenFillImageTime(image, 0.f, 1.f);
+  TweenHandle typing = TweenHelper::TweenRunTextVelocity(label, "hello there", 0.1f);
+  TweenHandle colour = TweenHelper::TweenerColorText(label, Colour::Red(), Colour::Black(), 1.f);
+  StepSeconds(0.2f);
+  scene().Destroy(&image.node());
+  scene().Destroy(&label.node());
+  Step(3);
+  EXPECT_FALSE(fill.IsActive());
+  EXPECT_FALSE(typing.IsActive());
+  EXPECT_FALSE(colour.IsActive());
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(UtilitiesTest, ChildLookupAndFindAllIncludeInactiveNodes) {
   EXPECT_EQ(Master::FindAllObjectsOfType<Pooled>().size(), 2u);
 }
 
-TEST_F(UtilitiesTest, DeviceFactsAndThePointerSeam) {
+TEST_F(UtilitiesTest, DeviceFacts) {
   Device& device = engine->device();
   EXPECT_TRUE(Master::IsAndroid()) << "the desktop build stands in for the editor";
   device.platform = "iOS";
@@ -165,14 +165,6 @@ TEST_F(UtilitiesTest, DeviceFactsAndThePointerSeam) {
   device.screenWidth = 720;
   device.screenHeight = 1280;
   EXPECT_TRUE(Master::IsPortrait());
-
-  EXPECT_FALSE(Master::HasTouchScreen());
-  bool held = true;
-  Master::SetPrimaryPointerHeldQuery([&] { return held; });
-  EXPECT_TRUE(Master::HasTouchScreen());
-  held = false;
-  EXPECT_FALSE(Master::HasTouchScreen());
-  Master::SetPrimaryPointerHeldQuery({});
 }
 
 // ---- singleton ----------------------------------------------------------------------------------
