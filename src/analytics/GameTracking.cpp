@@ -21,4 +21,12 @@ void GameTracking::DayEnd(int currentDay) {
   counters.Reset();
 }
 
+void GameTracking::PlaceAllItem() { engine::LogDebug("place_all_item"); }
+
+void GameTracking::TakeBox() { engine::LogDebug("take_box"); }
+
+void GameTracking::OpenBox() { engine::LogDebug("open_box"); }
+
+void GameTracking::ThrowBoxEmpty(const std::string& position) { engine::LogDebug("throw_box_empty {}", position); }
+
 }  // namespace Game::Scripts

@@ -18,6 +18,13 @@ void TutorialManager::LoadStep() {
   // Unfinished: the tutorial work re-evaluates the current step here.
 }
 
+// Unfinished: the steps that wait for these moments come with the tutorial work.
+void TutorialManager::Init() {}
+void TutorialManager::OpenBox() {}
+void TutorialManager::ShowThrowBoxTut() {}
+void TutorialManager::OpenStoreClick() {}
+void TutorialManager::LeaveCheckout() {}
+
 void TutorialManager::Awake() { current = this; }
 
 void TutorialManager::OnDestroy() {
