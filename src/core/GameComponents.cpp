@@ -60,6 +60,7 @@ void RegisterGameComponents() {
   GameManager::RegisterMethods();
   r.Register<GameDataManager>("GameDataManager", kEarly);
   r.Register<MainUI::UIController>("UIController", kEarly);
+  r.RegisterMethod("ShowEndDayPanel", &MainUI::UIController::ShowEndDayPanel);
   r.Register<DayNightCycle>("DayNightCycle", kEarly);
   r.Register<SkyTime>("SkyTime", kEarly);
   r.Register<DeliveryManager>("DeliveryManager", kDefault);
