@@ -15,7 +15,9 @@
 
 namespace Game::Scripts {
 
-float DayNightCycle::hour() const { return skyTime ? skyTime->hour : 0; }
+float DayNightCycle::hour() const {
+  return skyTime ? skyTime->hour : 0;
+}
 
 void DayNightCycle::SetHour(float h) {
   if (auto* sky = skyTime.get()) sky->hour = h;
@@ -43,11 +45,14 @@ void DayNightCycle::Start() {
   SetHour(saved);
 }
 
-void DayNightCycle::Update() { UpdateDayTimeUI(); }
+void DayNightCycle::Update() {
+  UpdateDayTimeUI();
+}
 
 void DayNightCycle::UpdateDayTimeUI() {
   auto* hud = MainUI::UIController::Instance();
-  if (hud) MainUI::UIController::SetLocalized(hud->textDay.get(), hud->textDayKey, PlayerDataPref::endDayData().passDay);
+  if (hud)
+    MainUI::UIController::SetLocalized(hud->textDay.get(), hud->textDayKey, PlayerDataPref::endDayData().passDay);
   float h = hour();
   if (canUpdateTime) {
     h = std::min(h + timeSpeed * static_cast<float>(time().deltaTime()), 24.0f);
@@ -61,7 +66,7 @@ void DayNightCycle::UpdateDayTimeUI() {
   if (!gm || gm->isShowEndDay || !(m >= 1440 || m <= 0)) return;
   GamePlay::MyStore* store = gm->store.get();
   const bool empty = !store || std::none_of(store->currentCustomers.begin(), store->currentCustomers.end(),
-                                             [](const auto& c) { return bool(c); });
+                                            [](const auto& c) { return bool(c); });
   if (!empty) return;
   gm->isShowEndDay = true;
   if (hud) hud->ActiveBtnEndDay(true);

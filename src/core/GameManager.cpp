@@ -30,8 +30,8 @@ void GameManager::Awake() {
   instance = this;
   // The player record is replaced here, before any other gameplay component subscribes to it.
   if (auto* data = gameDataManager.get()) data->Init();
-  if (auto* s = store.get()) s->Init(gameDataManager ? gameDataManager->ShelfDatas.list
-                                                     : std::vector<std::shared_ptr<ShelfData>>{});
+  if (auto* s = store.get())
+    s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();
   if (auto* tutorial = tutorialManager.get()) tutorial->Init();
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayBackgroundMusic();
@@ -51,7 +51,9 @@ void GameManager::Update() {
   PlayerDataPref::timeProperty().play_time += dt;
 }
 
-float GameManager::Hour() const { return dayNightCycle ? dayNightCycle->hour() : 0; }
+float GameManager::Hour() const {
+  return dayNightCycle ? dayNightCycle->hour() : 0;
+}
 
 void GameManager::OnPickUpClick() {
   if (player) player->PickUp();
@@ -191,7 +193,9 @@ void GameManager::OnApplicationPause(bool paused) {
   if (paused) SaveGame();
 }
 
-void GameManager::OnApplicationQuit() { SaveGame(); }
+void GameManager::OnApplicationQuit() {
+  SaveGame();
+}
 
 void GameManager::RegisterMethods() {
   auto& r = engine::ComponentRegistry::Global();

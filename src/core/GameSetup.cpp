@@ -15,7 +15,9 @@ namespace Game::Scripts {
 
 // The splash with its configuration wait comes with the boot work; until then the game starts
 // straight in the store.
-const char* BootSceneName() { return "Gameplay"; }
+const char* BootSceneName() {
+  return "Gameplay";
+}
 
 void FillRunReport(engine::Engine&, engine::Json& report) {
   GameManager* gm = GameManager::instance;

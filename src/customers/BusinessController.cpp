@@ -2,6 +2,8 @@
 
 namespace Game::Scripts::GamePlay {
 
-void BusinessController::Init() { initialised = true; }
+void BusinessController::Init() {
+  initialised = true;
+}
 
 }  // namespace Game::Scripts::GamePlay

@@ -36,6 +36,8 @@ void Checkout::OnCashBack() {
   if (state != STATE::PAY_BACK) return;
 }
 
-void Checkout::OnResetCashBack() { givingCash = 0; }
+void Checkout::OnResetCashBack() {
+  givingCash = 0;
+}
 
 }  // namespace Game::Scripts::GamePlay

@@ -4,7 +4,9 @@ namespace Game::Scripts::GamePlay {
 
 CustomerController* CustomerController::instance = nullptr;
 
-void CustomerController::Awake() { instance = this; }
+void CustomerController::Awake() {
+  instance = this;
+}
 
 void CustomerController::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -13,7 +13,9 @@
 
 namespace Game::Scripts::GamePlay {
 
-void BoxLoader::Start() { Load(); }
+void BoxLoader::Start() {
+  Load();
+}
 
 void BoxLoader::Load() {
   const ListCardBoardData saved = ListCardBoardData::Load();

@@ -37,7 +37,9 @@ engine::Routine BoxReward::CountDown() {
   if (CardBox* box = currentBox.get()) box->RemoveBox();
 }
 
-void BoxReward::OnDisable() { countDown_ = {}; }
+void BoxReward::OnDisable() {
+  countDown_ = {};
+}
 
 void BoxReward::LateUpdate() {
   engine::SceneNode* cam = cameraTransform.get();

@@ -82,8 +82,9 @@ void CardBox::Init(const ProductSOData* aItemData, bool aIsReward, float aReward
     GenerateItems(aItemData->packageSize);
     ActiveItem(false);
   } else {
-    if (aItemData) engine::LogError("box of {}: no unit template \"{}\"; the box is empty", aItemData->name,
-                                    aItemData->itemTemplate);
+    if (aItemData)
+      engine::LogError("box of {}: no unit template \"{}\"; the box is empty", aItemData->name,
+                       aItemData->itemTemplate);
     _itemData = nullptr;
   }
 }

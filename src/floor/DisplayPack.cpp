@@ -20,10 +20,14 @@ namespace {
 
 const char* WrongKindMessage(DISPLAY_POSITION display) {
   switch (display) {
-    case DISPLAY_POSITION::Fridge: return "_useFridgeForIt";
-    case DISPLAY_POSITION::Rack: return "_useRackForIt";
-    case DISPLAY_POSITION::Freezer: return "_useFreezerForIt";
-    default: return "_useShelfForIt";
+    case DISPLAY_POSITION::Fridge:
+      return "_useFridgeForIt";
+    case DISPLAY_POSITION::Rack:
+      return "_useRackForIt";
+    case DISPLAY_POSITION::Freezer:
+      return "_useFreezerForIt";
+    default:
+      return "_useShelfForIt";
   }
 }
 
@@ -67,7 +71,9 @@ engine::Vec3 DisplayPack::SlotPosition(int n) const {
           s.startZ + s.spacingZ * static_cast<float>(r)};
 }
 
-int DisplayPack::Capacity() const { return MAX_ITEM * stack; }
+int DisplayPack::Capacity() const {
+  return MAX_ITEM * stack;
+}
 
 bool DisplayPack::AddProductItem(ProductItem* aItem, bool playTween, const std::function<void()>& callback) {
   if (!aItem || !aItem->itemData) return false;
@@ -164,8 +170,8 @@ void DisplayPack::Start() {
   if (listItems.empty()) ShowLabel(false);
   if (subscribed_) return;
   if (auto* gm = GameManager::instance) {
-    priceListener_ = gm->_OnChangeTagPrice.Add(
-        [self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
+    priceListener_ =
+        gm->_OnChangeTagPrice.Add([self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
           if (auto* p = self.get()) p->OnChangeTagPrice(item, price);
         });
     subscribed_ = true;

@@ -65,9 +65,9 @@ void MyStore::Init(const std::vector<std::shared_ptr<ShelfData>>& aDatas) {
   PoolingController* pool = PoolingController::Instance();
   auto& saved = PlayerDataPref::trashDataList().trashDatas;
   for (const auto& record : std::vector(saved)) {
-    TrashItem* piece = pool ? pool->SpawnTrash(record->id, record->position,
-                                               engine::QuatFromEuler(record->eulerAngles), &node())
-                            : nullptr;
+    TrashItem* piece =
+        pool ? pool->SpawnTrash(record->id, record->position, engine::QuatFromEuler(record->eulerAngles), &node())
+             : nullptr;
     if (!piece) {
       // A record without a piece would be cleaned and paid for forever.
       engine::LogError("saved trash: no trash kind {}; dropped", record->id);
@@ -88,13 +88,15 @@ void MyStore::ExpandStore() {
 
 bool MyStore::CanCustomerEnter() const {
   const float hour = GameManager::instance ? GameManager::instance->Hour() : 0;
-  const size_t inside = static_cast<size_t>(std::count_if(currentCustomers.begin(), currentCustomers.end(),
-                                                          [](const auto& c) { return bool(c); }));
-  return status && status->status == StoreStatus::STATUS::OPEN && inside < static_cast<size_t>(std::max(0, maxCustomer)) &&
-         hour > 0 && hour < kLastEntryHour;
+  const size_t inside = static_cast<size_t>(
+      std::count_if(currentCustomers.begin(), currentCustomers.end(), [](const auto& c) { return bool(c); }));
+  return status && status->status == StoreStatus::STATUS::OPEN &&
+         inside < static_cast<size_t>(std::max(0, maxCustomer)) && hour > 0 && hour < kLastEntryHour;
 }
 
-void MyStore::AddCustomer(Customer* aCus) { currentCustomers.emplace_back(aCus); }
+void MyStore::AddCustomer(Customer* aCus) {
+  currentCustomers.emplace_back(aCus);
+}
 
 void MyStore::RemoveCustomer(Customer* aCus) {
   auto it = std::find(currentCustomers.begin(), currentCustomers.end(), engine::Ref<Customer>(aCus));

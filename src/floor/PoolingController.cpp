@@ -38,8 +38,7 @@ std::string PoolingController::KeyOf(const std::string& name) {
   return first == std::string::npos ? std::string() : key.substr(first, last - first + 1);
 }
 
-const engine::Json* PoolingController::TemplateFields(const std::string& templateName,
-                                                      std::string_view componentType) {
+const engine::Json* PoolingController::TemplateFields(const std::string& templateName, std::string_view componentType) {
   const engine::Json* root = CurrentEngine().assets().Template(templateName);
   const engine::Json* components = root ? root->Find("components") : nullptr;
   if (!components || !components->isArray()) return nullptr;

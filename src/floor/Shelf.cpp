@@ -89,8 +89,9 @@ void Shelf::Save() {
 int Shelf::UnitCount() const {
   int total = 0;
   for (const auto& p : packs)
-    if (p) total += static_cast<int>(std::count_if(p->listItems.begin(), p->listItems.end(),
-                                                   [](const auto& r) { return bool(r); }));
+    if (p)
+      total += static_cast<int>(
+          std::count_if(p->listItems.begin(), p->listItems.end(), [](const auto& r) { return bool(r); }));
   return total;
 }
 
@@ -102,7 +103,9 @@ void Shelf::PickUp() {
   if (auto* v = displayView.get()) v->SetActive(false);
 }
 
-void Shelf::Rotate(float rotate) { lastRotation += engine::Vec3(0, rotate, 0); }
+void Shelf::Rotate(float rotate) {
+  lastRotation += engine::Vec3(0, rotate, 0);
+}
 
 void Shelf::SetPickUp(bool canPickup) {
   if (auto* h = highlightControl.get())

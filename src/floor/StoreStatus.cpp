@@ -10,7 +10,9 @@
 
 namespace Game::Scripts::GamePlay {
 
-void StoreStatus::Start() { status = STATUS::CLOSE; }
+void StoreStatus::Start() {
+  status = STATUS::CLOSE;
+}
 
 StoreStatus::STATUS StoreStatus::ChangeStatus() {
   auto* hud = MainUI::UIController::Instance();

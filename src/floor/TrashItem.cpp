@@ -8,7 +8,9 @@
 
 namespace Game::Scripts::GamePlay {
 
-void TrashItem::Awake() { highlightControl = GetComponent<HighlightControl>(); }
+void TrashItem::Awake() {
+  highlightControl = GetComponent<HighlightControl>();
+}
 
 void TrashItem::Init(const std::shared_ptr<TrashData>& record) {
   data = record;

@@ -41,9 +41,13 @@ void UIController::ActiveBtnLeaveCheckout(bool status) {
   if (auto* d = defaultButton.get()) d->SetActive(!status);
 }
 
-void UIController::ActiveBtnCheckout(bool status) { checkoutShown = status; }
+void UIController::ActiveBtnCheckout(bool status) {
+  checkoutShown = status;
+}
 
-void UIController::ActiveMoveShelf(bool status) { moveShelfShown = status; }
+void UIController::ActiveMoveShelf(bool status) {
+  moveShelfShown = status;
+}
 
 void UIController::ShowEndDayPanel() {
   ActiveBtnEndDay(false);

@@ -10,6 +10,7 @@
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/ShopInteractionPoint.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/MyStore.h"
@@ -17,7 +18,6 @@
 #include "src/floor/ProductItem.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
-#include "src/customers/ShopInteractionPoint.h"
 #include "src/hud/UIController.h"
 #include "src/player/HighlightControl.h"
 #include "src/tern_library/ads/AdsManager.h"
@@ -30,7 +30,9 @@ namespace {
 using Tern_Library::Audio::AudioManager;
 using Tern_Library::Common::TweenHelper;
 
-bool IsBox(const engine::SceneNode* n) { return n && n->CompareTag("Box"); }
+bool IsBox(const engine::SceneNode* n) {
+  return n && n->CompareTag("Box");
+}
 }  // namespace
 
 CardBox* Player::CarriedBox() const {
@@ -46,10 +48,9 @@ void Player::PickUp() {
   if (!box || !gm) return;
   if (box->isReward) {
     if (!Tern_Library::NET::AdsManager::IsRewardedReady()) return;
-    gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward,
-                      [b = engine::Ref<CardBox>(box)] {
-                        if (b) b->ChangeToNormalBox();
-                      });
+    gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward, [b = engine::Ref<CardBox>(box)] {
+      if (b) b->ChangeToNormalBox();
+    });
   }
   if (auto* audio = AudioManager::Ins()) audio->PlayAudThrowItem();
   targetCardbox = box;
@@ -262,7 +263,9 @@ void Player::Lock() {
   if (auto* gm = GameManager::instance; gm && gm->joyStick) gm->joyStick->SetActive(false);
 }
 
-void Player::EnterCheckout() { state = STATE::CHECK_OUT; }
+void Player::EnterCheckout() {
+  state = STATE::CHECK_OUT;
+}
 
 void Player::Release() {
   state = STATE::IDLE;

@@ -42,10 +42,9 @@ TEST(GameplayRunTest, FreshRunReportsTheStoreAndASecondRunReadsItBack) {
   auto first = RunGame(data, dir.path() / "r1.json");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Find("errors")->size(), 0u) << first->Dump(2);
-  const std::pair<const char*, double> expected[] = {{"day", 0},      {"hour", 8},        {"money", 40},
-                                                     {"energy", 100}, {"storeLevel", 1},  {"storeExp", 0},
-                                                     {"shelves", 2},  {"unitsOnShelves", 0}, {"boxes", 0},
-                                                     {"trash", 0}};
+  const std::pair<const char*, double> expected[] = {
+      {"day", 0},      {"hour", 8},    {"money", 40},         {"energy", 100}, {"storeLevel", 1},
+      {"storeExp", 0}, {"shelves", 2}, {"unitsOnShelves", 0}, {"boxes", 0},    {"trash", 0}};
   for (const auto& [key, value] : expected) {
     const engine::Json* field = first->Find(key);
     ASSERT_TRUE(field && field->isNumber()) << key;
@@ -55,7 +54,8 @@ TEST(GameplayRunTest, FreshRunReportsTheStoreAndASecondRunReadsItBack) {
   EXPECT_EQ(saved.at("userData"),
             R"({"storeLicense":[{"instanceID":101}],"storeSection":[{"instanceID":201}],"storeLevel":1,)"
             R"("storeExp":0,"totalExp":0,"money":40.0,"energy":100,"day":1,"USER_TYPE":"free"})");
-  EXPECT_EQ(saved.at("EndDayData"), R"({"passDay":0,"time":8.0,"totalCustomers":0,"totalSpending":0.0,"totalRev":0.0})");
+  EXPECT_EQ(saved.at("EndDayData"),
+            R"({"passDay":0,"time":8.0,"totalCustomers":0,"totalSpending":0.0,"totalRev":0.0})");
   EXPECT_EQ(saved.at("ShelfCount"), "2");
 
   auto second = RunGame(data, dir.path() / "r2.json");

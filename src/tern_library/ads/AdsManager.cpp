@@ -22,10 +22,16 @@ void AdsManager::ShowRewardVideo(const std::string& pos, const std::function<voi
   engine::LogDebug("rewarded video requested at {}; no ad network", pos);
 }
 
-bool AdsManager::IsRewardedReady() { return false; }
+bool AdsManager::IsRewardedReady() {
+  return false;
+}
 
-const std::vector<std::string>& AdsManager::interstitialRequests() { return Requests(); }
+const std::vector<std::string>& AdsManager::interstitialRequests() {
+  return Requests();
+}
 
-void AdsManager::ClearRequests() { Requests().clear(); }
+void AdsManager::ClearRequests() {
+  Requests().clear();
+}
 
 }  // namespace Tern_Library::NET

@@ -5,11 +5,25 @@
 namespace Tern_Library::NET {
 
 namespace {
-constexpr std::array<std::string_view, 19> kInter = {
-    "BtnSetting",       "BtnShop",           "BtnBuyMoney",          "BtnBuyEnergy",       "ComputerBtnStore",
-    "ComputerBtnProduct", "ComputerBtnFurniture", "ComputerBtnManager", "ComputerBtnLicenses", "ComputerBtnGrowth",
-    "ComputerBtnService", "ComputerBtnBank",  "BtnCloseComputer",     "BtnStartCheckout",   "BtnExitCheckOut",
-    "BtnOpenComputer",  "BtnOpenStore",      "BtnCloseStore",        "ClickItem"};
+constexpr std::array<std::string_view, 19> kInter = {"BtnSetting",
+                                                     "BtnShop",
+                                                     "BtnBuyMoney",
+                                                     "BtnBuyEnergy",
+                                                     "ComputerBtnStore",
+                                                     "ComputerBtnProduct",
+                                                     "ComputerBtnFurniture",
+                                                     "ComputerBtnManager",
+                                                     "ComputerBtnLicenses",
+                                                     "ComputerBtnGrowth",
+                                                     "ComputerBtnService",
+                                                     "ComputerBtnBank",
+                                                     "BtnCloseComputer",
+                                                     "BtnStartCheckout",
+                                                     "BtnExitCheckOut",
+                                                     "BtnOpenComputer",
+                                                     "BtnOpenStore",
+                                                     "BtnCloseStore",
+                                                     "ClickItem"};
 constexpr std::array<std::string_view, 9> kReward = {"SkipDelivery", "FreeTax",     "FreeEnergy",
                                                      "FreeMoney",    "ReNameStore", "BoxReward",
                                                      "X2Time",       "FreeCashier", "X2RewardLvelUp"};
@@ -20,7 +34,11 @@ std::string_view Lookup(const std::array<std::string_view, N>& names, int i) {
 }
 }  // namespace
 
-std::string_view ConstValue::Name(Inter value) { return Lookup(kInter, static_cast<int>(value)); }
-std::string_view ConstValue::Name(Reward value) { return Lookup(kReward, static_cast<int>(value)); }
+std::string_view ConstValue::Name(Inter value) {
+  return Lookup(kInter, static_cast<int>(value));
+}
+std::string_view ConstValue::Name(Reward value) {
+  return Lookup(kReward, static_cast<int>(value));
+}
 
 }  // namespace Tern_Library::NET

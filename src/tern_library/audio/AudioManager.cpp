@@ -8,7 +8,9 @@
 
 namespace Tern_Library::Audio {
 
-AudioManager* AudioManager::Ins() { return Common::LoadSource::LoadObject<AudioManager>(AssetName); }
+AudioManager* AudioManager::Ins() {
+  return Common::LoadSource::LoadObject<AudioManager>(AssetName);
+}
 
 void AudioManager::Play(const std::string& clip, bool loop, const char* voiceName) {
   if (clip.empty()) return;
@@ -28,15 +30,25 @@ void AudioManager::Play(const std::string& clip, bool loop, const char* voiceNam
   if (loop) music_ = source;
 }
 
-void AudioManager::PlayBackgroundMusic() { Play(backgroundMusic, true, "Audio music"); }
+void AudioManager::PlayBackgroundMusic() {
+  Play(backgroundMusic, true, "Audio music");
+}
 
 void AudioManager::StopBackgroundMusic() {
   if (auto* m = music_.get()) m->Stop();
 }
 
-void AudioManager::PlayAudClick() { Play(clickAud, false, "Audio click"); }
-void AudioManager::PlayAudThrowItem() { Play(throwItem, false, "Audio throw"); }
-void AudioManager::PlayPlaceItem() { Play(placeItem, false, "Audio place"); }
-void AudioManager::PlayOpenBox() { Play(openbox, false, "Audio box"); }
+void AudioManager::PlayAudClick() {
+  Play(clickAud, false, "Audio click");
+}
+void AudioManager::PlayAudThrowItem() {
+  Play(throwItem, false, "Audio throw");
+}
+void AudioManager::PlayPlaceItem() {
+  Play(placeItem, false, "Audio place");
+}
+void AudioManager::PlayOpenBox() {
+  Play(openbox, false, "Audio box");
+}
 
 }  // namespace Tern_Library::Audio

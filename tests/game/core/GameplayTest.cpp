@@ -46,10 +46,9 @@ TEST_F(CoordinatorTest, StartsTheSavedWorldAndSavesEverythingInOrderOnQuit) {
 
   prefs().ClearWriteLog();
   engine->Quit();
-  EXPECT_EQ(prefs().writeLog(),
-            (std::vector<std::string>{"SaveCardBoard", "IsX2Time", "CurrentX2Time", "DeliveryData", "userData",
-                                      "LevelProperty", "TimeProperty", "EndDayData", "TrashData", "ShelfData",
-                                      "CashierData"}));
+  EXPECT_EQ(prefs().writeLog(), (std::vector<std::string>{"SaveCardBoard", "IsX2Time", "CurrentX2Time", "DeliveryData",
+                                                          "userData", "LevelProperty", "TimeProperty", "EndDayData",
+                                                          "TrashData", "ShelfData", "CashierData"}));
   EXPECT_EQ(prefs().GetString("userData", ""),
             R"({"storeLicense":[{"instanceID":101}],"storeSection":[{"instanceID":201}],"storeLevel":1,)"
             R"("storeExp":0,"totalExp":0,"money":40.0,"energy":100,"day":1,"USER_TYPE":"free"})");
@@ -99,9 +98,9 @@ TEST_F(CoordinatorTest, RewardWithoutAReadyVideoTellsThePlayerAndPaysNothing) {
 }
 
 TEST(DayClockText, RoundsMinutesDownToFives) {
-  const std::pair<float, const char*> cases[] = {
-      {8.99f, "08 : 55"}, {13.0f, "13 : 00"}, {23.999f, "23 : 55"}, {24.0f, "24 : 00"}, {8.5f, "08 : 30"},
-      {9.1f, "09 : 05"},  {0.0f, "00 : 00"}};
+  const std::pair<float, const char*> cases[] = {{8.99f, "08 : 55"}, {13.0f, "13 : 00"}, {23.999f, "23 : 55"},
+                                                 {24.0f, "24 : 00"}, {8.5f, "08 : 30"},  {9.1f, "09 : 05"},
+                                                 {0.0f, "00 : 00"}};
   for (const auto& [hour, text] : cases) EXPECT_EQ(DayNightCycle::TimeText(hour), text) << hour;
 }
 

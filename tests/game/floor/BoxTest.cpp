@@ -40,12 +40,9 @@ class BoxTest : public grocer::testing::GameplayTest {
 TEST_F(BoxTest, PacksUnitsInRowsAndLayers) {
   ProductSOData p;
   p.inBoxPos = {0.1f, 0.12f, 4, 4, -0.2f, -0.3f, 0.15f};
-  const std::pair<int, engine::Vec3> cases[] = {{0, {-0.2f, 0, -0.3f}},
-                                                {3, {-0.2f, 0, 0.06f}},
-                                                {5, {-0.1f, 0, -0.18f}},
-                                                {15, {0.1f, 0, 0.06f}},
-                                                {16, {-0.2f, 0.15f, -0.3f}},
-                                                {19, {-0.2f, 0.15f, 0.06f}}};
+  const std::pair<int, engine::Vec3> cases[] = {{0, {-0.2f, 0, -0.3f}},      {3, {-0.2f, 0, 0.06f}},
+                                                {5, {-0.1f, 0, -0.18f}},     {15, {0.1f, 0, 0.06f}},
+                                                {16, {-0.2f, 0.15f, -0.3f}}, {19, {-0.2f, 0.15f, 0.06f}}};
   for (const auto& [i, want] : cases)
     EXPECT_NEAR(glm::distance(CardBox::PackPosition(p, i), want), 0, 1e-5) << "unit " << i;
 

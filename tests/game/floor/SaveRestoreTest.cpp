@@ -48,8 +48,8 @@ class SaveRestoreTest : public grocer::testing::GameplayTest {
     for (CardBox* box : gm().boxLoader->Boxes()) {
       const engine::Vec3 p = box->node().position();
       out << "box " << box->BoxName << " " << (box->ItemData() ? box->ItemData()->name : "-") << " x"
-          << box->UnitCount() << " open " << box->isOpen << " new " << box->isNewBox << " at " << p.x << ","
-          << p.z << "\n";
+          << box->UnitCount() << " open " << box->isOpen << " new " << box->isNewBox << " at " << p.x << "," << p.z
+          << "\n";
     }
     out << "trash " << gm().store->trashes.size() << " records " << PlayerDataPref::trashDataList().trashDatas.size()
         << "\n";

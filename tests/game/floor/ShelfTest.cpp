@@ -4,9 +4,10 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/ui/Label.h"
+#include "src/core/DayNightCycle.h"
+#include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
-#include "src/core/ItemDataList.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
 #include "src/floor/MyStore.h"
@@ -15,7 +16,6 @@
 #include "src/floor/Shelf.h"
 #include "src/floor/StoreStatus.h"
 #include "src/floor/TrashItem.h"
-#include "src/core/DayNightCycle.h"
 #include "src/hud/UIController.h"
 #include "tests/support/GameplayScene.h"
 
