@@ -32,8 +32,8 @@ void Checkout::LeaveCheckOut() {
 }
 
 void Checkout::OnCashBack() {
-  // Change is only confirmed while a customer waits for it; payments come with the checkout work.
-  if (state != STATE::PAY_BACK) return;
+  // Change is confirmed only while a customer waits for it (PAY_BACK), which the payment flow of
+  // the checkout work enters; until then there is nothing to confirm.
 }
 
 void Checkout::OnResetCashBack() {
