@@ -5,7 +5,9 @@
 
 namespace Game::Scripts {
 
-void GameTracking::LevelStart() { engine::LogDebug("level_start {}", PlayerDataPref::userData().storeLevel); }
+void GameTracking::LevelStart() {
+  engine::LogDebug("level_start {}", PlayerDataPref::userData().storeLevel);
+}
 
 void GameTracking::LevelEnd(int currentLevel) {
   auto& counters = PlayerDataPref::levelProperty();
@@ -13,12 +15,30 @@ void GameTracking::LevelEnd(int currentLevel) {
   counters.Reset();
 }
 
-void GameTracking::DayStart() { engine::LogDebug("day_start {}", PlayerDataPref::endDayData().passDay); }
+void GameTracking::DayStart() {
+  engine::LogDebug("day_start {}", PlayerDataPref::endDayData().passDay);
+}
 
 void GameTracking::DayEnd(int currentDay) {
   auto& counters = PlayerDataPref::timeProperty();
   engine::LogDebug("day_end {} after {} s", currentDay, static_cast<int>(counters.play_time));
   counters.Reset();
+}
+
+void GameTracking::PlaceAllItem() {
+  engine::LogDebug("place_all_item");
+}
+
+void GameTracking::TakeBox() {
+  engine::LogDebug("take_box");
+}
+
+void GameTracking::OpenBox() {
+  engine::LogDebug("open_box");
+}
+
+void GameTracking::ThrowBoxEmpty(const std::string& position) {
+  engine::LogDebug("throw_box_empty {}", position);
 }
 
 }  // namespace Game::Scripts

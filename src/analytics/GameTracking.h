@@ -3,6 +3,8 @@
 // make are here, and they only log and start their counters again; building and sending the
 // events comes with the analytics work.
 
+#include <string>
+
 namespace Game::Scripts {
 
 class GameTracking {
@@ -15,6 +17,14 @@ class GameTracking {
   static void DayStart();
   /// The day report closed, before the day count rises: reports and zeroes the day counters.
   static void DayEnd(int currentDay);
+  /// The last unit left a box.
+  static void PlaceAllItem();
+  /// A box was picked up.
+  static void TakeBox();
+  /// A carried box was opened for the first time since it was picked up.
+  static void OpenBox();
+  /// An empty box was thrown: "trash", "in_supermarket" or "out_supermarket".
+  static void ThrowBoxEmpty(const std::string& position);
 };
 
 }  // namespace Game::Scripts

@@ -1,14 +1,54 @@
 #include "src/core/GameSetup.h"
 
+#include <cmath>
+
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
+#include "src/core/GameManager.h"
+#include "src/core/PlayerDataPref.h"
+#include "src/floor/BoxLoader.h"
+#include "src/floor/MyStore.h"
+#include "src/floor/Shelf.h"
+#include "src/floor/TrashItem.h"
 
 namespace Game::Scripts {
 
-const char* BootSceneName() { return "Boot"; }
+// The splash with its configuration wait comes with the boot work; until then the game starts
+// straight in the store.
+const char* BootSceneName() {
+  return "Gameplay";
+}
 
-void FillRunReport(engine::Engine&, engine::Json&) {}
+void FillRunReport(engine::Engine&, engine::Json& report) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  const UserData& user = PlayerDataPref::userData();
+  report.Set("day", static_cast<int64_t>(PlayerDataPref::endDayData().passDay));
+  report.Set("hour", std::round(static_cast<double>(gm->Hour()) * 1e4) / 1e4);
+  report.Set("money", std::round(static_cast<double>(user.money) * 100) / 100);
+  report.Set("energy", static_cast<int64_t>(user.energy));
+  report.Set("storeLevel", static_cast<int64_t>(user.storeLevel));
+  report.Set("storeExp", static_cast<int64_t>(user.storeExp));
+  int64_t shelves = 0;
+  int64_t units = 0;
+  int64_t trash = 0;
+  if (GamePlay::MyStore* store = gm->store.get()) {
+    for (GamePlay::Shelf* shelf : store->Shelves()) {
+      ++shelves;
+      units += shelf->UnitCount();
+    }
+    for (const auto& t : store->trashes)
+      if (t) ++trash;
+  }
+  report.Set("shelves", shelves);
+  report.Set("unitsOnShelves", units);
+  report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
+  report.Set("trash", trash);
+}
 
-std::optional<int> CompletedDays(engine::Engine&) { return std::nullopt; }
+std::optional<int> CompletedDays(engine::Engine&) {
+  if (!GameManager::instance) return std::nullopt;
+  return PlayerDataPref::endDayData().passDay;
+}
 
 }  // namespace Game::Scripts

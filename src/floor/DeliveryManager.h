@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "src/core/CardItem.h"
 
 namespace Game::Scripts::GamePlay {
@@ -27,6 +28,10 @@ class DeliveryManager : public engine::Component {
   float currentE = 0;
   /// A reward box exists in the world.
   bool haveRewardBox = false;
+  /// Where delivered boxes appear; returned boxes wait near it.
+  engine::Ref<engine::SceneNode> spawnPosition;
+  /// Where a reward box stands.
+  engine::Ref<engine::SceneNode> spawnRewardBoxPosition;
 
   /// Appends the lines and restarts the head's countdown from its full delivery time.
   void SetupADelivery(const std::vector<CardItem>& aList);
@@ -37,6 +42,12 @@ class DeliveryManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("spawnPosition", spawnPosition);
+    v("spawnRewardBoxPosition", spawnRewardBoxPosition);
+  }
 };
 
 }  // namespace Game::Scripts::GamePlay

@@ -8,17 +8,32 @@ namespace {
 TutorialManager* current = nullptr;
 }
 
-TutorialManager* TutorialManager::instance() { return current; }
+TutorialManager* TutorialManager::instance() {
+  return current;
+}
 
-int TutorialManager::currentStep() { return PlayerDataPref::PlayerTutorialStep(); }
+int TutorialManager::currentStep() {
+  return PlayerDataPref::PlayerTutorialStep();
+}
 
-void TutorialManager::SetCurrentStep(int step) { PlayerDataPref::SetPlayerTutorialStep(step); }
+void TutorialManager::SetCurrentStep(int step) {
+  PlayerDataPref::SetPlayerTutorialStep(step);
+}
 
 void TutorialManager::LoadStep() {
   // Unfinished: the tutorial work re-evaluates the current step here.
 }
 
-void TutorialManager::Awake() { current = this; }
+// Unfinished: the steps that wait for these moments come with the tutorial work.
+void TutorialManager::Init() {}
+void TutorialManager::OpenBox() {}
+void TutorialManager::ShowThrowBoxTut() {}
+void TutorialManager::OpenStoreClick() {}
+void TutorialManager::LeaveCheckout() {}
+
+void TutorialManager::Awake() {
+  current = this;
+}
 
 void TutorialManager::OnDestroy() {
   if (current == this) current = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The step-by-step tutorial. Only its saved step and the hook the economy calls exist yet; the
+// The step-by-step tutorial. Only its saved step and the hooks the game calls exist yet; the
 // steps themselves come with the tutorial work.
 #include "engine/scene/Component.h"
 
@@ -18,6 +18,13 @@ class TutorialManager : public engine::Component {
 
   /// Re-evaluates the current step after a change in the game (cash gained, checkout left).
   void LoadStep();
+  /// Starts the tutorial at the saved step; called by the coordinator at start.
+  void Init();
+  // Hooks of the game's moments that tutorial steps wait for.
+  void OpenBox();
+  void ShowThrowBoxTut();
+  void OpenStoreClick();
+  void LeaveCheckout();
 
   void Awake() override;
   void OnDestroy() override;

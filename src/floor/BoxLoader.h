@@ -1,0 +1,32 @@
+#pragma once
+// The registry of every card box in the world; saves and restores them.
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace Game::Scripts::GamePlay {
+
+class CardBox;
+
+class BoxLoader : public engine::Component {
+ public:
+  std::vector<engine::Ref<CardBox>> boxes;
+
+  /// Restores the saved boxes ("SaveCardBoard").
+  void Load();
+  void Save();
+  void AddBox(CardBox* box);
+  void RemoveBox(CardBox* box);
+  /// Registered boxes without units; a furniture box counts as empty.
+  std::vector<CardBox*> GetEmptyBox();
+  int GetNewBoxCount();
+  /// Every empty box but the one in the player's hands goes back to the pool.
+  void ClearEmptyBox();
+  /// Registered boxes still in the world.
+  std::vector<CardBox*> Boxes();
+
+  void Start() override;
+};
+
+}  // namespace Game::Scripts::GamePlay

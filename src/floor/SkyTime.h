@@ -1,0 +1,21 @@
+#pragma once
+// The sky's day cycle: holds the hour of day, the one time of day every part reads.
+//
+// Unfinished: the sun, moon, lamps and lightmaps that follow the hour come with the ambient
+// world; the day clock advances the hour here.
+#include "engine/scene/Component.h"
+
+namespace Game::Scripts::GamePlay {
+
+class SkyTime : public engine::Component {
+ public:
+  /// Hours, 0 to 24 (8.5 is 08:30).
+  float hour = 8;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("hour", hour);
+  }
+};
+
+}  // namespace Game::Scripts::GamePlay

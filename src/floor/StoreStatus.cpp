@@ -1,0 +1,51 @@
+#include "src/floor/StoreStatus.h"
+
+#include "engine/locale/Localization.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/core/DayNightCycle.h"
+#include "src/core/GameManager.h"
+#include "src/hud/UIController.h"
+#include "src/tutorial/TutorialManager.h"
+
+namespace Game::Scripts::GamePlay {
+
+void StoreStatus::Start() {
+  status = STATUS::CLOSE;
+}
+
+StoreStatus::STATUS StoreStatus::ChangeStatus() {
+  auto* hud = MainUI::UIController::Instance();
+  std::string key;
+  engine::Colour background;
+  if (status == STATUS::CLOSE) {
+    if (TutorialManager::currentStep() == 10)
+      if (auto* tutorial = TutorialManager::instance()) tutorial->OpenStoreClick();
+    status = STATUS::OPEN;
+    key = "_open";
+    background = hud ? hud->greenDark : engine::Colour(0, 0.5f, 0, 1);
+  } else {
+    status = STATUS::CLOSE;
+    key = "_close";
+    background = hud ? hud->red : engine::Colour(1, 0, 0, 1);
+  }
+  if (auto* t = txtStatus.get()) t->text = engine().RequireService<engine::Localization>().Get(key);
+  if (auto* b = statusBackground.get()) b->colour = background;
+  if (status == STATUS::OPEN)
+    if (auto* gm = GameManager::instance; gm && gm->dayNightCycle && !gm->dayNightCycle->canUpdateTime)
+      gm->dayNightCycle->canUpdateTime = true;
+  SetMat();
+  return status;
+}
+
+void StoreStatus::SetMat() {
+  currentMat = status == STATUS::OPEN ? openMat : closeMat;
+  // The sign shows its state by which of its two looks is active until materials are drawn.
+  if (auto* r = renderer.get())
+    for (size_t i = 0; i < r->childCount(); ++i) {
+      engine::SceneNode* look = r->child(i);
+      look->SetActive(look->name() == currentMat);
+    }
+}
+
+}  // namespace Game::Scripts::GamePlay

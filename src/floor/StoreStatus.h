@@ -1,0 +1,44 @@
+#pragma once
+// The store's open/closed sign. The store is closed at every start.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Image;
+class Label;
+}  // namespace engine
+
+namespace Game::Scripts::GamePlay {
+
+class StoreStatus : public engine::Component {
+ public:
+  enum class STATUS : int { OPEN = 0, CLOSE = 1 };
+
+  STATUS status = STATUS::CLOSE;
+  /// The sign model; its look is switched between the two materials by name.
+  engine::Ref<engine::SceneNode> renderer;
+  std::string openMat;
+  std::string closeMat;
+  /// The material the sign shows now.
+  std::string currentMat;
+  engine::Ref<engine::Label> txtStatus;
+  engine::Ref<engine::Image> statusBackground;
+
+  STATUS ChangeStatus();
+  void SetMat();
+
+  void Start() override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("renderer", renderer);
+    v("openMat", openMat);
+    v("closeMat", closeMat);
+    v("txtStatus", txtStatus);
+    v("statusBackground", statusBackground);
+  }
+};
+
+}  // namespace Game::Scripts::GamePlay

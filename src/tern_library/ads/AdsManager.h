@@ -1,0 +1,30 @@
+#pragma once
+// The ads facade: the one entry point through which the game asks for advertisements by
+// placement name.
+//
+// Unfinished: no mediation tier exists yet, so no rewarded video is ever ready and an
+// interstitial request shows nothing and runs its completion at once. The ads document, the
+// intervals, the counters and remove-ads come with the ads work; callers already use the final
+// operations.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tern_Library::NET {
+
+class AdsManager {
+ public:
+  /// Requests an interstitial for placement `pos`; `actionDone` (may be empty) runs exactly once,
+  /// before the call returns.
+  static void ShowInterstitial(const std::string& pos, const std::function<void()>& actionDone);
+  /// Shows a rewarded video; `actionDone` runs only when the reward is earned.
+  static void ShowRewardVideo(const std::string& pos, const std::function<void()>& actionDone);
+  /// A tier is active and has a rewarded video ready.
+  static bool IsRewardedReady();
+
+  /// Placements of the interstitial requests so far, oldest first (diagnostics and tests).
+  static const std::vector<std::string>& interstitialRequests();
+  static void ClearRequests();
+};
+
+}  // namespace Tern_Library::NET
