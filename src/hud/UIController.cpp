@@ -41,13 +41,69 @@ void UIController::ActiveBtnLeaveCheckout(bool status) {
   if (auto* d = defaultButton.get()) d->SetActive(!status);
 }
 
+namespace {
+void Switch(const engine::Ref<engine::SceneNode>& widget, bool status) {
+  if (auto* n = widget.get()) n->SetActive(status);
+}
+}  // namespace
+
+bool UIController::Shown(const engine::Ref<engine::SceneNode>& widget) {
+  const auto* n = widget.get();
+  return n && n->activeSelf();
+}
+
 void UIController::ActiveBtnCheckout(bool status) {
   checkoutShown = status;
+  Switch(btnCheckout, status);
+  if (status) ShowMainMess("_tapCheckOut");
 }
 
 void UIController::ActiveMoveShelf(bool status) {
   moveShelfShown = status;
+  Switch(moveSheflGroup, status);
 }
+
+void UIController::ActiveBtnComputer(bool status) {
+  Switch(btnComputer, status);
+  if (status) ShowMainMess("_tapLaptop");
+}
+
+void UIController::ActiveBtnPickUp(bool status) {
+  Switch(btnPickUp, status);
+  if (status) ShowMainMess("_tapPickup");
+}
+
+void UIController::ActiveBtnSetPrice(bool status) {
+  Switch(btnSetPr, status);
+  if (status) ShowMainMess("_tapSetPrice");
+}
+
+void UIController::ActiveBtnStore(bool active, int currentStatus) {
+  // STATUS: OPEN = 0, CLOSE = 1.
+  const bool closed = currentStatus == 1;
+  Switch(btnOpenStore, active && closed);
+  Switch(btnCloseStore, active && !closed);
+  if (active) ShowMainMess(closed ? "_open" : "_close");
+}
+
+void UIController::ActiveBtnMove(bool status) {
+  Switch(btnMove, status);
+  if (status) ShowMainMess("_holdToMove");
+}
+
+void UIController::ActiveBtnBoxPlayer(bool status) {
+  Switch(btnDropBox, status);
+  Switch(btnThrow, status);
+  Switch(btnRestoreItem, status);
+}
+
+void UIController::ActiveBtnOpen(bool status) { Switch(btnOpen, status); }
+void UIController::ActiveBtnClose(bool status) { Switch(btnClose, status); }
+void UIController::ActiveBtnPlace(bool status) { Switch(btnPlace, status); }
+void UIController::ActiveBtnThrowTrash(bool status) { Switch(btnThrowTrash, status); }
+void UIController::ActiveBtnBusiness(bool status) { Switch(btnBusiness, status); }
+void UIController::ActiveBtnPickTrash(bool status) { Switch(btnPickTrash, status); }
+void UIController::ActiveBtnSetName(bool) {}
 
 void UIController::ShowEndDayPanel() {
   ActiveBtnEndDay(false);

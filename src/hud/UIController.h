@@ -42,6 +42,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<engine::SceneNode> btnEndDay;
   engine::Ref<engine::SceneNode> btnLeave;
   engine::Ref<engine::SceneNode> defaultButton;
+  // Context buttons the player controller switches (wired in the scene).
+  engine::Ref<engine::SceneNode> btnPickUp, btnRestoreItem, btnDropBox, btnThrow, btnCheckout, btnComputer, btnOpen,
+      btnClose, btnOpenStore, btnCloseStore, btnPlace, btnSetPr, btnThrowTrash, btnBusiness, btnPickTrash, btnMove;
+  engine::Ref<engine::SceneNode> moveSheflGroup;
   engine::Ref<Panel> reviewPopup;
 
   /// Panels waiting to be shown, first in first out.
@@ -65,6 +69,23 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ActiveBtnLeaveCheckout(bool status);
   void ActiveBtnCheckout(bool status);
   void ActiveMoveShelf(bool status);
+  void ActiveBtnComputer(bool status);
+  void ActiveBtnPickUp(bool status);
+  void ActiveBtnSetPrice(bool status);
+  /// The open-store button while the store is closed, the close-store button while it is open.
+  void ActiveBtnStore(bool active, int currentStatus);
+  void ActiveBtnMove(bool status);
+  /// Drop, throw and put-back together, while a box is carried.
+  void ActiveBtnBoxPlayer(bool status);
+  void ActiveBtnOpen(bool status);
+  void ActiveBtnClose(bool status);
+  void ActiveBtnPlace(bool status);
+  void ActiveBtnThrowTrash(bool status);
+  void ActiveBtnBusiness(bool status);
+  void ActiveBtnPickTrash(bool status);
+  void ActiveBtnSetName(bool status);
+  /// Whether a context widget is shown (tests, autoplay).
+  static bool Shown(const engine::Ref<engine::SceneNode>& widget);
   /// Hides the end-of-day button and opens the day report.
   void ShowEndDayPanel();
   /// Shows the first waiting panel, if any, after taking it off the queue.
@@ -85,6 +106,23 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("btnEndDay", btnEndDay);
     v("btnLeave", btnLeave);
     v("defaultButton", defaultButton);
+    v("btnPickUp", btnPickUp);
+    v("btnRestoreItem", btnRestoreItem);
+    v("btnDropBox", btnDropBox);
+    v("btnThrow", btnThrow);
+    v("btnCheckout", btnCheckout);
+    v("btnComputer", btnComputer);
+    v("btnOpen", btnOpen);
+    v("btnClose", btnClose);
+    v("btnOpenStore", btnOpenStore);
+    v("btnCloseStore", btnCloseStore);
+    v("btnPlace", btnPlace);
+    v("btnSetPr", btnSetPr);
+    v("btnThrowTrash", btnThrowTrash);
+    v("btnBusiness", btnBusiness);
+    v("btnPickTrash", btnPickTrash);
+    v("btnMove", btnMove);
+    v("moveSheflGroup", moveSheflGroup);
     v("reviewPopup", reviewPopup);
   }
 };
