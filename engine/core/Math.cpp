@@ -22,7 +22,7 @@ float Wrap360(float deg) {
   float w = std::fmod(deg, 360.0f);
   if (w < 0) w += 360.0f;
   if (w >= 360.0f - 1e-4f) w = 0;
-  return w;
+  return w + 0.0f;  // no negative zero in saved angles
 }
 }  // namespace
 
