@@ -37,6 +37,11 @@
 #include "src/hud/TimeScaleController.h"
 #include "src/hud/UIController.h"
 #include "src/player/HighlightControl.h"
+#include "src/floor/DayNightController.h"
+#include "src/floor/LightManager.h"
+#include "src/floor/MyLightManager.h"
+#include "src/floor/TrafficCar.h"
+#include "src/floor/TrafficManager.h"
 #include "src/player/Player.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialManager.h"
@@ -88,6 +93,13 @@ void RegisterGameComponents() {
   r.Register<ShopInteractionPoint>("ShopInteractionPoint", kDefault);
   r.Register<MoneyObject>("MoneyObject", kDefault);
   r.Register<BusinessController>("BusinessController", kDefault);
+  // The ambient world reads the hour the day clock has just advanced.
+  using engine::ExecutionOrder::kLate;
+  r.Register<MyLightManager>("MyLightManager", kLate);
+  r.Register<LightManager>("LightManager", kLate);
+  r.Register<DayNightController>("DayNightController", kLate);
+  r.Register<TrafficManager>("TrafficManager", kLate);
+  r.Register<TrafficCar>("TrafficCar", kLate);
 }
 
 }  // namespace Game::Scripts

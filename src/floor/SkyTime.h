@@ -1,8 +1,6 @@
 #pragma once
-// The sky's day cycle: holds the hour of day, the one time of day every part reads.
-//
-// Unfinished: the sun, moon, lamps and lightmaps that follow the hour come with the ambient
-// world; the day clock advances the hour here.
+// The sky's day cycle: holds the hour of day, the one time of day every part reads. The day
+// clock advances it; the lamps, the sun and moon, the sky and the traffic follow it.
 #include "engine/scene/Component.h"
 
 namespace Game::Scripts::GamePlay {
