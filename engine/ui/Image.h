@@ -24,6 +24,8 @@ class Image : public Graphic {
   bool fillClockwise = true;
   /// Keeps the sprite's width to height ratio inside the rectangle (simple and filled images).
   bool preserveAspect = false;
+  /// Without a sprite: the corners' radius in canvas units (0 draws square corners).
+  float cornerRadius = 0;
 
   template <class V>
   void VisitFields(V& v) {
@@ -35,6 +37,7 @@ class Image : public Graphic {
     v("fillAmount", fillAmount_);
     v("fillClockwise", fillClockwise);
     v("preserveAspect", preserveAspect);
+    v("cornerRadius", cornerRadius);
   }
 
   /// The filled part, 0..1.
