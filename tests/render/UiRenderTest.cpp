@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "engine/ui/TextMetrics.h"
@@ -103,10 +104,14 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
       Node("Badge", {Rect(230, 170, 70, 50), Comp("Image", R"({"colour":[0,0,1,1],"cornerRadius":12})")}),
       Node("Use", {Rect(220, 80, 90, 60), Comp("Image", R"({"colour":[0,0.5,0,1]})"),
                    Comp("Button", R"({"shortcut":"E"})")}),
+      Node("Field", {Rect(10, 95, 100, 36), Comp("Image"), Comp("InputField", R"({"textComponent":"Canvas/Field/Text"})")},
+           {Node("Text", {Rect(4, 0, 92, 36), Comp("Label", R"({"fontSize":24,"colour":[0,0,0,1]})")})}),
       Node("Bar", {Rect(10, 20, 300, 30), Comp("Image", R"({"colour":[0.3,0.3,0.3,1]})")},
            {Node("Fill", {Rect(0, 0, 300, 30),
                           Comp("Image", R"({"colour":[1,0,0,1],"type":2,"fillAmount":0.3})")})}),
   }));
+  auto* field = engine->scenes().active().Find("Canvas/Field")->GetComponent<InputField>();
+  field->ActivateInputField();
   const Image frame = Frame();
 
   // The world shows where no UI is: the red box in the middle, the sky at the top.
@@ -146,6 +151,17 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   EXPECT_NEAR(filled, 90, 2);
   EXPECT_TRUE(Near(At(frame, 12, 35), 255, 0, 0, 20));
   EXPECT_TRUE(Near(At(frame, 200, 35), 77, 77, 77, 10));
+
+  // The focused empty field shows its caret at the start, then blinks it off.
+  const auto caretPixels = [](const Image& image) {
+    int n = 0;
+    for (int y = 95; y < 131; ++y)
+      for (int x = 12; x < 24; ++x) n += Dark(At(image, x, y));
+    return n;
+  };
+  EXPECT_GT(caretPixels(frame), 15);
+  for (int i = 0; i < 36; ++i) engine->Step();
+  EXPECT_EQ(caretPixels(Frame()), 0) << "0.6 s on: the caret is off";
 }
 
 TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
