@@ -25,9 +25,14 @@ DevOverlay::DevOverlay(Engine& engine, UiRenderer& ui) : engine_(engine), ui_(ui
 
 DevOverlay::~DevOverlay() { ui_.RemovePanel(panelId_); }
 
-bool DevOverlay::Captures() const { return visible_ && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse; }
+bool DevOverlay::Captures() const {
+  if (!visible_ || !ImGui::GetCurrentContext()) return false;
+  // ImGui learns what it hovers at its next frame; the window's last rectangle knows now.
+  return ImGui::GetIO().WantCaptureMouse || windowRect_.Contains(mouse_);
+}
 
 void DevOverlay::TapMouseMove(Vec2 pixels) {
+  mouse_ = pixels;
   if (ImGui::GetCurrentContext()) ImGui::GetIO().MousePos = ImVec2(pixels.x, pixels.y);
 }
 
@@ -52,6 +57,7 @@ void DevOverlay::Draw() {
   next_ = (next_ + 1) % kHistory;
   filled_ = std::min(filled_ + 1, kHistory);
   if (engine_.RequireService<Input>().GetKeyDown(toggleKey)) visible_ = !visible_;
+  windowRect_ = {Vec2(0), Vec2(-1)};
   if (!visible_) return;
 
   ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
@@ -89,6 +95,8 @@ void DevOverlay::Draw() {
   if (ImGui::Button("1x")) time.SetTimeScale(1);
   ImGui::SameLine();
   if (ImGui::Button("2x")) time.SetTimeScale(2);
+  const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  windowRect_ = {Vec2(pos.x, pos.y), Vec2(pos.x + size.x, pos.y + size.y)};
   ImGui::End();
 }
 

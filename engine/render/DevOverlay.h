@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/input/InputTap.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ class DevOverlay : public InputTap {
   std::array<float, kHistory> frameMs_{};
   int next_ = 0;
   int filled_ = 0;
+  Vec2 mouse_{-1, -1};
+  UiRect windowRect_{Vec2(0), Vec2(-1)};
 };
 
 }  // namespace engine

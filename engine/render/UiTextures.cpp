@@ -19,7 +19,7 @@ UiTextures::~UiTextures() {
 const UiTextures::Texture& UiTextures::Get(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second;
   auto& catalog = engine_.RequireService<SpriteCatalog>();
-  std::optional<Image> image;
+  std::optional<Bitmap> image;
   std::string error;
   if (const std::string* model = catalog.ModelIconTemplate(name)) {
     const SpriteInfo* info = catalog.Find(name);

@@ -6,12 +6,17 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/app/OverlayStats.h"
 #include "engine/assets/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/input/PlatformInput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DevOverlay.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SpriteCatalog.h"
@@ -42,14 +47,14 @@ bool Near(const uint8_t* p, int r, int g, int b, int tolerance = 40) {
 
 class UiRenderTest : public ::testing::Test {
  protected:
-  void Open(const std::filesystem::path& assets = GROCER_TEST_ASSET_DIR) {
+  void Open(const std::filesystem::path& assets = GROCER_TEST_ASSET_DIR, int width = kWidth, int height = kHeight) {
     EngineOptions options = TestEngineOptions();
     options.assetsDir = assets;
     engine = std::make_unique<Engine>(options);
     std::string error;
     Window::Settings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
+    settings.width = width;
+    settings.height = height;
     settings.vsync = false;
     window = Window::Open(settings, error);
     ASSERT_TRUE(window) << error;
@@ -71,18 +76,19 @@ class UiRenderTest : public ::testing::Test {
     return engine->scenes().LoadSceneNow("UiRender");
   }
   // Draws a frame and reads its screenshot back.
-  Image Frame() {
+  Bitmap Frame() {
     engine->Step();
     std::string error;
     const auto path = shots.path() / "ui.png";
     EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
     window->Present();
     auto image = ImageFile::ReadPng(path, error);
-    EXPECT_TRUE(image && image->width == kWidth && image->height == kHeight) << error;
-    return image ? *image : Image(kWidth, kHeight);
+    const int width = engine->device().screenWidth, height = engine->device().screenHeight;
+    EXPECT_TRUE(image && image->width == width && image->height == height) << error;
+    return image ? *image : Bitmap(width, height);
   }
   // A screen pixel at canvas coordinates (bottom-left origin).
-  static const uint8_t* At(const Image& image, int x, int y) { return image.Pixel(x, kHeight - 1 - y); }
+  static const uint8_t* At(const Bitmap& image, int x, int y) { return image.Pixel(x, image.height - 1 - y); }
 
   TempDir shots;
   std::unique_ptr<Engine> engine;
@@ -112,7 +118,7 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   }));
   auto* field = engine->scenes().active().Find("Canvas/Field")->GetComponent<InputField>();
   field->ActivateInputField();
-  const Image frame = Frame();
+  const Bitmap frame = Frame();
 
   // The world shows where no UI is: the red box in the middle, the sky at the top.
   EXPECT_TRUE(Near(frame.Pixel(160, 130), 221, 34, 34)) << "the box under the UI";
@@ -153,7 +159,7 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   EXPECT_TRUE(Near(At(frame, 200, 35), 77, 77, 77, 10));
 
   // The focused empty field shows its caret at the start, then blinks it off.
-  const auto caretPixels = [](const Image& image) {
+  const auto caretPixels = [](const Bitmap& image) {
     int n = 0;
     for (int y = 95; y < 131; ++y)
       for (int x = 12; x < 24; ++x) n += Dark(At(image, x, y));
@@ -168,12 +174,12 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
   TempDir assets;
   // A 16-pixel frame: a red border 4 pixels wide around blue; and a plain green dot.
-  Image frameSprite(16, 16, 0xff0000ffu);
+  Bitmap frameSprite(16, 16, 0xff0000ffu);
   for (int y = 4; y < 12; ++y)
     for (int x = 4; x < 12; ++x) std::copy_n("\x00\x00\xff\xff", 4, frameSprite.Pixel(x, y));
   std::string error;
   ASSERT_TRUE(ImageFile::WritePng(frameSprite, assets.path() / "sprites" / "ui" / "frame.png", error)) << error;
-  ASSERT_TRUE(ImageFile::WritePng(Image(8, 8, 0x00ff00ffu), assets.path() / "sprites" / "dot.png", error)) << error;
+  ASSERT_TRUE(ImageFile::WritePng(Bitmap(8, 8, 0x00ff00ffu), assets.path() / "sprites" / "dot.png", error)) << error;
   std::filesystem::create_directories(assets.path() / "sprites");
   {
     std::ofstream table(assets.path() / "sprites" / "sprites.json");
@@ -197,7 +203,7 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
       R"({"name":"Popup","scale":[0.5,0.5,1],"components":[)" + Rect(130, 70, 180, 50) + "," +
           Comp("Label", label) + "]}",
   }));
-  const Image frame = Frame();
+  const Bitmap frame = Frame();
 
   // Nine-sliced: the border keeps its 4 pixels however wide the image is (stretched, it would
   // be 50 pixels wide; filtering blurs the inner edge over a few pixels).
@@ -227,6 +233,52 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
   const int half = inkWidth(130, 310, 80, 110);
   EXPECT_GT(full, 60);
   EXPECT_NEAR(half, full / 2, 3);
+}
+
+TEST_F(UiRenderTest, TheDeveloperOverlayOpensWithF1AndKeepsClicksOverIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  constexpr int w = 640, h = 480;
+  Open(GROCER_TEST_ASSET_DIR, w, h);
+  DevOverlay overlay(*engine, *ui);
+  PlatformInput platform(engine->RequireService<Input>(), engine->device());
+  platform.SetTap(&overlay);
+  engine->RequireService<OverlayStats>().Set("customers", 7);
+  // A button under the whole screen counts the clicks that reach the game.
+  ASSERT_TRUE(Load({Node("Everything", {Rect(0, 0, w, h), Comp("Image", R"({"colour":[1,1,1,1]})"),
+                                        Comp("Button")})}));
+  int clicks = 0;
+  engine->scenes().active().Find("Canvas/Everything")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  const auto click = [&](Vec2 at) {
+    platform.MouseMotion(at, {0, 0}, false);
+    Frame();  // the overlay learns where the pointer is
+    platform.MouseButton(1, true, at, false);
+    platform.MouseButton(1, false, at, false);
+    return Frame();
+  };
+  const auto whiteShare = [](const Bitmap& image) {
+    int white = 0;
+    for (int y = 20; y < 60; ++y)
+      for (int x = 20; x < 120; ++x) white += Near(image.Pixel(x, y), 255, 255, 255, 16);
+    return white / (40.0 * 100.0);
+  };
+  EXPECT_GT(whiteShare(click({60, 40})), 0.99) << "no window yet";
+  EXPECT_EQ(clicks, 1);
+
+  platform.KeyEvent(58, true);  // F1
+  platform.KeyEvent(58, false);
+  Frame();
+  const Bitmap shown = click({60, 40});
+  EXPECT_TRUE(overlay.visible());
+  EXPECT_LT(whiteShare(shown), 0.5) << "the window covers the corner";
+  EXPECT_EQ(clicks, 1) << "a click on the window stays there";
+  click({w - 5.0f, h - 5.0f});
+  EXPECT_EQ(clicks, 2) << "a click beside it reaches the game";
+
+  platform.KeyEvent(58, true);
+  platform.KeyEvent(58, false);
+  click({60, 40});
+  EXPECT_FALSE(overlay.visible());
+  EXPECT_EQ(clicks, 3);
 }
 
 }  // namespace
