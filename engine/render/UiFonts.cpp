@@ -122,7 +122,8 @@ void UiFonts::Build() {
             data.data(), static_cast<int>(data.size()), kSizes[i] * family->emRatio, &config, ranges);
       }
     }
-    LogInfo("UI font \"{}\": {}{}", name, regularPath->string(), family->boldData.empty() ? " (no bold face)" : "");
+    if (announced_.insert(name).second)
+      LogInfo("UI font \"{}\": {}{}", name, regularPath->string(), family->boldData.empty() ? " (no bold face)" : "");
     families_.push_back(std::move(family));
   }
   hasFont_ = !families_.empty();

@@ -62,6 +62,7 @@ class UiFonts {
   std::vector<std::unique_ptr<Family>> families_;
   std::set<std::string> wanted_;
   std::set<std::string, std::less<>> warned_;
+  std::set<std::string> announced_;
   const ImFont* panelFont_ = nullptr;
   bool hasFont_ = false;
   bool dirty_ = false;

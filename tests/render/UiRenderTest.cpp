@@ -110,6 +110,7 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
       Node("Badge", {Rect(230, 170, 70, 50), Comp("Image", R"({"colour":[0,0,1,1],"cornerRadius":12})")}),
       Node("Use", {Rect(220, 80, 90, 60), Comp("Image", R"({"colour":[0,0.5,0,1]})"),
                    Comp("Button", R"({"shortcut":"E"})")}),
+      Node("Code", {Rect(120, 55, 100, 28), Comp("Label", R"({"text":"A-1","font":"Mono","fontSize":20})")}),
       Node("Field", {Rect(10, 95, 100, 36), Comp("Image"), Comp("InputField", R"({"textComponent":"Canvas/Field/Text"})")},
            {Node("Text", {Rect(4, 0, 92, 36), Comp("Label", R"({"fontSize":24,"colour":[0,0,0,1]})")})}),
       Node("Bar", {Rect(10, 20, 300, 30), Comp("Image", R"({"colour":[0.3,0.3,0.3,1]})")},
@@ -168,6 +169,12 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   EXPECT_GT(caretPixels(frame), 15);
   for (int i = 0; i < 36; ++i) engine->Step();
   EXPECT_EQ(caretPixels(Frame()), 0) << "0.6 s on: the caret is off";
+
+  // The label that asked for the monospaced family has it by now, with its own measures.
+  auto& metrics = engine->RequireService<TextMetrics>();
+  EXPECT_NE(&metrics.For("Mono"), &metrics.For(""));
+  EXPECT_NE(metrics.For("Mono").Advance(U'i', false), metrics.For("").Advance(U'i', false));
+  EXPECT_EQ(metrics.For("Mono").Advance(U'i', false), metrics.For("Mono").Advance(U'W', false));
 }
 
 TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
@@ -191,11 +198,17 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
   EXPECT_EQ(info->size, Vec2(16, 16));
   EXPECT_EQ(info->border, Vec4(4));
 
+  // A product's icon, drawn from its model.
+  engine->assets().Override("templates/test/IconCan.json", R"({"name": "Can", "components": [
+    {"type": "MeshRenderer", "fields": {"shape": "cylinder", "size": [0.3, 0.5, 0.3],
+      "material": {"baseColour": "#22dd22"}}}]})");
+  engine->RequireService<SpriteCatalog>().SetModelIcon("icons/can", "IconCan", 64);
   const std::string label = R"({"text":"Shop","fontSize":40,"colour":[0,0,0,1],"wrap":false})";
   ASSERT_TRUE(Load({
       Node("Frame", {Rect(20, 120, 200, 100), Comp("Image", R"({"sprite":"ui/frame","type":1})")}),
       Node("Timer", {Rect(240, 140, 60, 60),
                      Comp("Image", R"({"sprite":"dot","type":2,"fillMethod":2,"fillOrigin":2,"fillAmount":0.25})")}),
+      Node("Icon", {Rect(240, 75, 60, 60), Comp("Image", R"({"sprite":"icons/can"})")}),
       Node("Hidden", {Rect(20, 20, 100, 50), Comp("CanvasGroup", R"({"alpha":0})"),
                       Comp("Image", R"({"colour":[1,1,0,1]})")}),
       Node("Text", {Rect(130, 20, 180, 50), Comp("Label", label)}),
@@ -215,6 +228,10 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
   EXPECT_TRUE(Near(At(frame, 285, 185), 0, 255, 0, 30));
   EXPECT_FALSE(Near(At(frame, 255, 185), 0, 255, 0, 60));
   EXPECT_FALSE(Near(At(frame, 285, 155), 0, 255, 0, 60));
+  // The icon shows the green can on a see-through square.
+  const uint8_t* can = At(frame, 270, 105);
+  EXPECT_TRUE(can[1] > can[0] + 40 && can[1] > can[2] + 40) << int(can[0]) << "," << int(can[1]) << "," << int(can[2]);
+  EXPECT_FALSE(Near(At(frame, 241, 76), 34, 221, 34, 80)) << "the corner is the world behind";
   // A group at alpha 0 shows nothing.
   for (int y = 20; y < 70; y += 5)
     for (int x = 20; x < 120; x += 5) ASSERT_FALSE(Near(At(frame, x, y), 255, 255, 0, 60)) << x << "," << y;
