@@ -88,7 +88,7 @@ struct UiRenderer::Impl {
   int caretPosition = -1;
   double blinkStart = 0;
 
-  void DrawUi(ImDrawList& list, bool showShortcuts);
+  void DrawUi(ImDrawList& list, bool withShortcuts);
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
   void DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button);
@@ -184,7 +184,7 @@ void UiRenderer::RenderFrame() {
 
 // ---- the retained UI ---------------------------------------------------------------------
 
-void UiRenderer::Impl::DrawUi(ImDrawList& list, bool showShortcuts) {
+void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
   auto& ui = engine.RequireService<UiEventSystem>();
   const auto items = ui.CollectDrawList();
   InputField* focused = nullptr;
@@ -201,7 +201,7 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool showShortcuts) {
       DrawLabel(list, item, *label, caretOf);
     }
     ++stats.graphics;
-    if (showShortcuts)
+    if (withShortcuts)
       if (const auto* button = item.graphic->GetComponent<Button>();
           button && !button->shortcut.empty() && button->shortcutKey() != Key::None &&
           (button->targetGraphic.get() == item.graphic || !button->targetGraphic))

@@ -170,6 +170,12 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   for (int i = 0; i < 36; ++i) engine->Step();
   EXPECT_EQ(caretPixels(Frame()), 0) << "0.6 s on: the caret is off";
 
+  // A button that cannot be pressed shows the disabled tint: dimmed and half see-through.
+  engine->scenes().active().Find("Canvas/Use")->GetComponent<Button>()->SetInteractable(false);
+  const uint8_t* off = At(Frame(), 240, 90);
+  EXPECT_FALSE(Near(off, 0, 128, 0, 10)) << int(off[0]) << "," << int(off[1]) << "," << int(off[2]);
+  EXPECT_GT(off[2], 40) << "the world shows through";
+
   // The label that asked for the monospaced family has it by now, with its own measures.
   auto& metrics = engine->RequireService<TextMetrics>();
   EXPECT_NE(&metrics.For("Mono"), &metrics.For(""));
@@ -209,6 +215,9 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
       Node("Timer", {Rect(240, 140, 60, 60),
                      Comp("Image", R"({"sprite":"dot","type":2,"fillMethod":2,"fillOrigin":2,"fillAmount":0.25})")}),
       Node("Icon", {Rect(240, 75, 60, 60), Comp("Image", R"({"sprite":"icons/can"})")}),
+      // A list's viewport: its row reaches far beyond it.
+      Node("View", {Rect(230, 205, 80, 30), Comp("RectMask2D")},
+           {Node("Row", {Rect(-20, -40, 120, 100), Comp("Image", R"({"colour":[1,0,1,1]})")})}),
       Node("Hidden", {Rect(20, 20, 100, 50), Comp("CanvasGroup", R"({"alpha":0})"),
                       Comp("Image", R"({"colour":[1,1,0,1]})")}),
       Node("Text", {Rect(130, 20, 180, 50), Comp("Label", label)}),
@@ -228,6 +237,10 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
   EXPECT_TRUE(Near(At(frame, 285, 185), 0, 255, 0, 30));
   EXPECT_FALSE(Near(At(frame, 255, 185), 0, 255, 0, 60));
   EXPECT_FALSE(Near(At(frame, 285, 155), 0, 255, 0, 60));
+  // The mask clips the row to the viewport.
+  EXPECT_TRUE(Near(At(frame, 270, 220), 255, 0, 255, 10));
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{226, 220}, {270, 202}, {314, 220}})
+    EXPECT_FALSE(Near(At(frame, x, y), 255, 0, 255, 60)) << x << "," << y;
   // The icon shows the green can on a see-through square.
   const uint8_t* can = At(frame, 270, 105);
   EXPECT_TRUE(can[1] > can[0] + 40 && can[1] > can[2] + 40) << int(can[0]) << "," << int(can[1]) << "," << int(can[2]);
