@@ -172,7 +172,8 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
 
   // A button that cannot be pressed shows the disabled tint: dimmed and half see-through.
   engine->scenes().active().Find("Canvas/Use")->GetComponent<Button>()->SetInteractable(false);
-  const uint8_t* off = At(Frame(), 240, 90);
+  const Bitmap disabled = Frame();
+  const uint8_t* off = At(disabled, 240, 90);
   EXPECT_FALSE(Near(off, 0, 128, 0, 10)) << int(off[0]) << "," << int(off[1]) << "," << int(off[2]);
   EXPECT_GT(off[2], 40) << "the world shows through";
 
