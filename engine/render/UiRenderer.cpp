@@ -193,6 +193,8 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
   stats.graphics = 0;
   for (const UiDrawItem& item : items) {
     if (item.group.alpha <= 0 || (item.clipped && item.clip.empty())) continue;
+    // Rows scrolled out of a list's viewport cost nothing (a mask culls by the rectangle).
+    if (item.clipped && Bounds(item.corners).Intersect(item.clip).empty()) continue;
     if (item.clipped) list.PushClipRect(Im(item.clip.min), Im(item.clip.max), true);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       DrawImage(list, item, *image);
