@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Window.h"
+#include "engine/render/DevOverlay.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
 #include "src/core/GameComponents.h"
 #include "src/core/GameSetup.h"
 
@@ -99,6 +101,14 @@ int GameApp::RunWindow() {
     commandLine_.headless = true;
     return RunHeadless();
   }
+  // The UI draws over the 3D frame; without it the game still plays, unseen HUD and all.
+  auto ui = engine::UiRenderer::Create(*engine_, error);
+  if (!ui) engine::LogError("cannot draw the UI: {}", error);
+  std::unique_ptr<engine::DevOverlay> overlay;
+  if (ui) {
+    overlay = std::make_unique<engine::DevOverlay>(*engine_, *ui);
+    window->SetInputTap(overlay.get());
+  }
   engine_->device().screenWidth = window->pixelWidth();
   engine_->device().screenHeight = window->pixelHeight();
   std::vector<double> frameMs;
@@ -120,6 +130,7 @@ int GameApp::RunWindow() {
     if (lastFrame) break;
     window->PaceFrame(engine_->device().targetFrameRate);
   }
+  window->SetInputTap(nullptr);
   const double loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   windowFrames_ = WindowFrameStats::From(frameMs, loopSeconds);
   Finish();

@@ -49,7 +49,7 @@ const Material& RenderRegistry::MaterialOf(const MeshPart& part) {
   return part.material;
 }
 
-std::optional<Image> RenderRegistry::RenderTemplateIcon(const std::string& templateName, int size) const {
+std::optional<Bitmap> RenderRegistry::RenderTemplateIcon(const std::string& templateName, int size) const {
   if (!iconRenderer_) return std::nullopt;
   return iconRenderer_(templateName, size);
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderStats.h"
 
@@ -43,11 +43,11 @@ class RenderRegistry : public EngineService {
   const RenderStats& stats() const { return stats_; }
 
   /// Renders a template's model to a square RGBA image of `size` pixels.
-  using IconRenderer = std::function<std::optional<Image>(const std::string& templateName, int size)>;
+  using IconRenderer = std::function<std::optional<Bitmap>(const std::string& templateName, int size)>;
   /// Installed by the renderer while it lives; empty to remove.
   void SetIconRenderer(IconRenderer renderer) { iconRenderer_ = std::move(renderer); }
   /// The icon of a template, or nothing headless (no renderer) or when it cannot be drawn.
-  std::optional<Image> RenderTemplateIcon(const std::string& templateName, int size = 128) const;
+  std::optional<Bitmap> RenderTemplateIcon(const std::string& templateName, int size = 128) const;
 
   // Called by the components as they are enabled and disabled.
   void Add(MeshRenderer& r);

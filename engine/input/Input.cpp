@@ -362,6 +362,8 @@ void Input::SetKey(Key key, bool down) {
     keys_[k] = down;
     (down ? keyDown_ : keyUp_)[k] = Stamp();
   }
+  // A text field takes its own Esc (it restores the text).
+  if (key == Key::Escape && down && !repeat && !textInputActive_ && Escape()) return;
   if (consumer_) consumer_->OnKey(key, down);
   if (down && !repeat && key == settings.captureToggleKey && !textInputActive_) SetMouseCaptured(!mouseCaptured_);
 }
@@ -371,6 +373,7 @@ void Input::SetPadButton(GamepadButton button, bool down) {
   if (padButtons_[b] == down) return;
   padButtons_[b] = down;
   (down ? padDown_ : padUp_)[b] = Stamp();
+  if (button == settings.backButton && down && !textInputActive_) Escape();
   if (button != settings.tapButton) return;
   if (down)
     PointerDown(kGamepadPointerId, ScreenCentre());
@@ -439,6 +442,29 @@ Vec2 Input::MoveVector() const {
   const Vec2 stick = leftStick();
   v += Vec2(stick.x, -stick.y);
   return ClampLength(v, 1);
+}
+
+// ---- escape ----------------------------------------------------------------------------------
+
+int Input::AddEscapeHandler(std::function<bool()> handler, const Object* owner) {
+  escapeHandlers_.push_back({nextEscapeId_, std::move(handler), LifeGuard(owner)});
+  return nextEscapeId_++;
+}
+
+bool Input::RemoveEscapeHandler(int id) {
+  return std::erase_if(escapeHandlers_, [id](const EscapeHandler& h) { return h.id == id; }) > 0;
+}
+
+bool Input::Escape() {
+  std::erase_if(escapeHandlers_, [](const EscapeHandler& h) { return !h.owner.alive(); });
+  // A copy: a handler may add or remove handlers (a closing panel removes its own).
+  const auto handlers = escapeHandlers_;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    const bool present = std::any_of(escapeHandlers_.begin(), escapeHandlers_.end(),
+                                     [id = it->id](const EscapeHandler& h) { return h.id == id; });
+    if (present && it->owner.alive() && it->handler && it->handler()) return true;
+  }
+  return false;
 }
 
 // ---- look fingers ----------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 // when no widget takes them. The desktop mapping turns the mouse's left button into a pointer,
 // the captured mouse and the gamepad's right stick into look fingers, the gamepad's South
 // button into a tap at the screen centre, and WASD/arrows and the left stick into MoveVector().
+// Esc and the gamepad's back button ask the escape handlers (the game closes its top panel).
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,8 @@ struct InputSettings {
   Key captureToggleKey = Key::Tab;
   /// The gamepad button that taps at the screen centre.
   GamepadButton tapButton = GamepadButton::South;
+  /// The gamepad button that acts as Esc.
+  GamepadButton backButton = GamepadButton::East;
 };
 
 class Input : public EngineService {
@@ -106,6 +110,16 @@ class Input : public EngineService {
   bool textInputActive() const { return textInputActive_; }
   void SetTextInputActive(bool active) { textInputActive_ = active; }
 
+  /// Esc: when Esc goes down (or the gamepad's back button) while no text field has the
+  /// keyboard, the handlers are asked newest first until one returns true; the game adds one
+  /// that closes its top panel and says whether there was one. A key no handler takes goes on to
+  /// the UI like any other (a button whose shortcut is "Escape"). Handlers tied to an owner are
+  /// dropped once it is destroyed. Returns an id for RemoveEscapeHandler.
+  int AddEscapeHandler(std::function<bool()> handler, const Object* owner = nullptr);
+  bool RemoveEscapeHandler(int id);
+  /// Asks the escape handlers now, as Esc does; true when one took it.
+  bool Escape();
+
   /// The receiver that sees pointers before the world (the UI event system).
   void SetConsumer(PointerConsumer* consumer) { consumer_ = consumer; }
   PointerConsumer* consumer() const { return consumer_; }
@@ -138,6 +152,11 @@ class Input : public EngineService {
     uint64_t lastEventStamp = 0;
     uint64_t endedStamp = 0;  // 0 while down
     Vec2 heldDelta{0, 0};      // movement not yet reported to the gestures
+  };
+  struct EscapeHandler {
+    int id = 0;
+    std::function<bool()> handler;
+    LifeGuard owner;
   };
   struct VirtualFinger {
     bool down = false;
@@ -203,6 +222,8 @@ class Input : public EngineService {
 
   VirtualFinger mouseLook_;
   VirtualFinger padLook_;
+  std::vector<EscapeHandler> escapeHandlers_;
+  int nextEscapeId_ = 1;
 };
 
 }  // namespace engine

@@ -12,6 +12,27 @@ void Joystick::Awake() { input_ = &engine().RequireService<Input>(); }
 
 void Joystick::Start() {
   if (RectTransform* bg = Background()) backgroundHome_ = bg->anchoredPosition;
+  UpdateVisibility();
+}
+
+void Joystick::UpdateVisibility() {
+  const bool hide = touchOnly && !engine().device().hasTouchScreen;
+  if (hide == hidden_) return;
+  auto* group = GetComponent<CanvasGroup>();
+  if (!group) {
+    if (!hide) return;
+    group = node().AddComponent<CanvasGroup>();
+  }
+  if (hide) {
+    shownAlpha_ = group->alpha;
+    shownBlocksRaycasts_ = group->blocksRaycasts;
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+  } else {
+    group->alpha = shownAlpha_;
+    group->blocksRaycasts = shownBlocksRaycasts_;
+  }
+  hidden_ = hide;
 }
 
 RectTransform* Joystick::Background() const {
@@ -52,6 +73,7 @@ void Joystick::FollowPointer(Vec2 screenPoint) {
 }
 
 void Joystick::Update() {
+  UpdateVisibility();
   if (fingerDown_) {
     if (!Usable()) {
       fingerDown_ = false;

@@ -4,6 +4,7 @@
 // zone, +x right and +y up (forward). While no finger holds it, WASD/arrows and the gamepad's
 // left stick drive it through the input service. It reports its deflection every frame it is
 // not zero and a release once it returns to zero; hiding it (deactivating the node) releases it.
+// A touch-only stick stays out of sight until the device is seen to have a touch screen.
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
@@ -32,6 +33,10 @@ class Joystick : public Component,
   float handleRange = 1;
   /// Keys and the gamepad drive the stick while no finger does.
   bool desktopMapping = true;
+  /// Until the device has a touch screen (Device::hasTouchScreen, set at the first touch) the
+  /// stick is not drawn and pointers pass through it, through a canvas group on its node (added
+  /// when missing); keys and the gamepad still drive it.
+  bool touchOnly = false;
   /// The stick's circle; the node's own rectangle when empty.
   Ref<RectTransform> background;
   /// Drawn at the deflection.
@@ -48,6 +53,7 @@ class Joystick : public Component,
     v("deadZone", deadZone);
     v("handleRange", handleRange);
     v("desktopMapping", desktopMapping);
+    v("touchOnly", touchOnly);
     v("background", background);
     v("handle", handle);
   }
@@ -55,6 +61,8 @@ class Joystick : public Component,
   Vec2 deflection() const { return deflection_; }
   /// A finger holds the stick.
   bool held() const { return fingerDown_; }
+  /// The stick is drawn (not kept out of sight by touchOnly).
+  bool shown() const { return !hidden_; }
 
   void Awake() override;
   void Start() override;
@@ -71,12 +79,17 @@ class Joystick : public Component,
   void FollowPointer(Vec2 screenPoint);
   Vec2 Shape(Vec2 raw) const;
   void SetDeflection(Vec2 value);
+  void UpdateVisibility();
 
   Input* input_ = nullptr;
   Vec2 deflection_{0, 0};
   bool fingerDown_ = false;
   int fingerId_ = 0;
   Vec2 backgroundHome_{0, 0};
+  bool hidden_ = false;
+  // The group's own values while the stick is kept out of sight.
+  float shownAlpha_ = 1;
+  bool shownBlocksRaycasts_ = true;
 };
 
 }  // namespace engine

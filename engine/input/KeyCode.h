@@ -37,5 +37,8 @@ enum class GamepadButton : uint8_t {
 std::string_view KeyName(Key key);
 /// The key with this name (case-insensitive), or None.
 Key KeyFromName(std::string_view name);
+/// The key at a USB HID keyboard usage (the scan codes platforms report: 4 is A, 41 Escape),
+/// or None for keys the game has no code for.
+Key KeyFromUsbUsage(int usage);
 
 }  // namespace engine

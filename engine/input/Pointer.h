@@ -16,6 +16,8 @@ inline constexpr int kMouseLookFingerId = -3;
 inline constexpr int kGamepadLookFingerId = -4;
 /// The pointer the UI test helpers tap with.
 inline constexpr int kTestPointerId = 1000;
+/// The pointer id of clicks made by a button's keyboard shortcut.
+inline constexpr int kShortcutPointerId = -5;
 
 /// One pointer as of this frame.
 struct Pointer {

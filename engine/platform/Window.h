@@ -1,15 +1,22 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy (depth and stencil
 // buffers), high-DPI aware and resizable, with a fullscreen toggle, vsync and frame pacing to
-// the target frame rate, and the event pump that feeds the engine (close; focus and minimise as
-// application pause and resume; the drawable size as the device's screen size).
+// the target frame rate, and the event pump that feeds the engine: close; focus and minimise as
+// application pause and resume (losing focus also lets go of every key, button and touch); the
+// drawable size as the device's screen size; mouse, wheel, keys, typed text, touch fingers and
+// game controllers (plugged in and out while running) into engine/input through PlatformInput.
+// It starts the platform's text input while a text field has the keyboard and switches the
+// mouse to relative motion while the input service captures it.
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace engine {
 
 class Engine;
+class InputTap;
+class PlatformInput;
 
 class Window {
  public:
@@ -57,19 +64,28 @@ class Window {
   bool vsync() const { return vsync_; }
   /// Whether F12 was pressed since the last call.
   bool TakeScreenshotRequest();
+  /// A listener that sees input before the game (the developer overlay); null for none.
+  void SetInputTap(InputTap* tap);
 
   void* nativeWindow() const { return window_; }
   void* glContext() const { return context_; }
 
  private:
-  Window() = default;
+  Window();
   void UpdateDevice(Engine& engine) const;
+  void Translate(const void* sdlEvent, Engine& engine);
+  void SyncInputModes(Engine& engine);
 
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
   bool vsync_ = false;
   bool screenshotRequested_ = false;
+  bool focused_ = true;
   std::chrono::steady_clock::time_point nextFrame_{};
+  Engine* inputEngine_ = nullptr;
+  std::unique_ptr<PlatformInput> input_;
+  InputTap* tap_ = nullptr;
+  std::map<int, void*> controllers_;  // SDL_GameController* by instance id
 };
 
 }  // namespace engine

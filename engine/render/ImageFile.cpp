@@ -7,7 +7,7 @@
 
 namespace engine {
 
-bool ImageFile::WritePng(const Image& image, const std::filesystem::path& path, std::string& error) {
+bool ImageFile::WritePng(const Bitmap& image, const std::filesystem::path& path, std::string& error) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     error = "no image to write";
     return false;
@@ -21,7 +21,7 @@ bool ImageFile::WritePng(const Image& image, const std::filesystem::path& path, 
   return true;
 }
 
-std::optional<Image> ImageFile::ReadPng(const std::filesystem::path& path, std::string& error) {
+std::optional<Bitmap> ImageFile::ReadPng(const std::filesystem::path& path, std::string& error) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
@@ -29,7 +29,7 @@ std::optional<Image> ImageFile::ReadPng(const std::filesystem::path& path, std::
     error = "cannot read " + path.string() + (reason ? std::string(": ") + reason : std::string());
     return std::nullopt;
   }
-  Image image(w, h);
+  Bitmap image(w, h);
   std::memcpy(image.rgba.data(), data, image.rgba.size());
   stbi_image_free(data);
   return image;

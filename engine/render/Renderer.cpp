@@ -416,9 +416,9 @@ void Renderer::DrawOutlines(const ViewSetup& v) {
   glEnable(GL_CULL_FACE);
 }
 
-Image Renderer::ReadBackBuffer() const {
+Bitmap Renderer::ReadBackBuffer() const {
   const Device& device = engine_.device();
-  Image image(std::max(device.screenWidth, 1), std::max(device.screenHeight, 1));
+  Bitmap image(std::max(device.screenWidth, 1), std::max(device.screenHeight, 1));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -435,7 +435,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& er
   return true;
 }
 
-std::optional<Image> Renderer::RenderIcon(const SceneNode& root, const IconOptions& options) {
+std::optional<Bitmap> Renderer::RenderIcon(const SceneNode& root, const IconOptions& options) {
   auto& registry = engine_.RequireService<RenderRegistry>();
   Gl& gl = *gl_;
   RenderQueue q;
@@ -518,14 +518,14 @@ std::optional<Image> Renderer::RenderIcon(const SceneNode& root, const IconOptio
   const RenderStats saved = gl.counting;
   DrawView(v, q, false);
   gl.counting = saved;  // icons are not part of the frame's numbers
-  Image big(v.width, v.height);
+  Bitmap big(v.width, v.height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, big.width, big.height, GL_RGBA, GL_UNSIGNED_BYTE, big.rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   big.FlipVertically();
 
   // Average each block with alpha weights so the see-through background does not darken edges.
-  Image icon(size, size);
+  Bitmap icon(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float rgb[3] = {0, 0, 0}, alpha = 0;
@@ -543,10 +543,10 @@ std::optional<Image> Renderer::RenderIcon(const SceneNode& root, const IconOptio
   return icon;
 }
 
-std::optional<Image> Renderer::RenderTemplateIcon(const std::string& templateName, int size) {
+std::optional<Bitmap> Renderer::RenderTemplateIcon(const std::string& templateName, int size) {
   const auto key = std::make_pair(templateName, size);
   if (auto it = iconCache_.find(key); it != iconCache_.end()) return it->second;
-  std::optional<Image> icon;
+  std::optional<Bitmap> icon;
   {
     // A scene that never goes live: the template's components are built but never woken.
     Scene studio(engine_, "IconStudio");

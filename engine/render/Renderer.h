@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/core/Math.h"
-#include "engine/graphics/Image.h"
+#include "engine/graphics/Bitmap.h"
 #include "engine/graphics/RenderStats.h"
 
 namespace engine {
@@ -50,17 +50,17 @@ class Renderer {
   const RenderStats& stats() const;
 
   /// The window's back buffer as drawn so far this frame (read before Present).
-  Image ReadBackBuffer() const;
+  Bitmap ReadBackBuffer() const;
   /// Writes the back buffer as a PNG; false with `error` set on failure.
   bool SaveScreenshot(const std::filesystem::path& path, std::string& error) const;
 
   /// The model of `root` and its descendants (their own active flags count, the scene's state
   /// does not) on a transparent square, or nothing when it has no mesh.
-  std::optional<Image> RenderIcon(const SceneNode& root, const IconOptions& options);
-  std::optional<Image> RenderIcon(const SceneNode& root) { return RenderIcon(root, IconOptions{}); }
+  std::optional<Bitmap> RenderIcon(const SceneNode& root, const IconOptions& options);
+  std::optional<Bitmap> RenderIcon(const SceneNode& root) { return RenderIcon(root, IconOptions{}); }
   /// The icon of a template's model, built without waking its components; cached by name and
   /// size. Nothing when the template is missing or has no mesh.
-  std::optional<Image> RenderTemplateIcon(const std::string& templateName, int size = 128);
+  std::optional<Bitmap> RenderTemplateIcon(const std::string& templateName, int size = 128);
 
  private:
   struct Gl;
@@ -74,7 +74,7 @@ class Renderer {
   std::unique_ptr<Gl> gl_;
   std::unique_ptr<RenderQueue> queue_;
   std::unique_ptr<RenderQueue> outlineQueue_;
-  std::map<std::pair<std::string, int>, std::optional<Image>> iconCache_;
+  std::map<std::pair<std::string, int>, std::optional<Bitmap>> iconCache_;
   int systemId_ = 0;
   double lastFrameAt_ = -1;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Sizes the rectangle to what its layout group's children need (a list's content, so its
-// scroll range follows the rows).
+// Sizes the rectangle to what its content needs: its layout group's children (a list's content,
+// so its scroll range follows the rows), or else its label's text (a badge that grows with its
+// number, a line that wraps to as many lines as it needs).
 #include "engine/scene/Component.h"
 
 namespace engine {

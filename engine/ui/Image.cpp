@@ -55,7 +55,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::SetNativeSize() {
-  const auto* catalog = engine().Service<SpriteCatalog>();
+  const auto* catalog = &engine().RequireService<SpriteCatalog>();
   const SpriteInfo* info = catalog ? catalog->Find(sprite) : nullptr;
   auto* rt = rectTransform();
   if (!info || !rt) return;
@@ -98,7 +98,7 @@ void Image::BuildGeometry(std::vector<UiVertex>& out) const {
 
 void Image::BuildGeometry(const RectFrame& frame, std::vector<UiVertex>& out) const {
   UiRect r = frame.local();
-  const auto* catalog = engine().Service<SpriteCatalog>();
+  const auto* catalog = &engine().RequireService<SpriteCatalog>();
   const SpriteInfo* info = catalog && !sprite.empty() ? catalog->Find(sprite) : nullptr;
   const UiRect fullUv{{0, 0}, {1, 1}};
 

@@ -27,6 +27,8 @@ class Image : public Graphic {
   /// Hits on drawn pixels whose alpha is below this are ignored (0 takes the whole rectangle);
   /// needs the sprite's pixel alpha in the SpriteCatalog.
   float alphaHitTestMinimumThreshold = 0;
+  /// Without a sprite: the corners' radius in canvas units (0 draws square corners).
+  float cornerRadius = 0;
 
   template <class V>
   void VisitFields(V& v) {
@@ -39,6 +41,7 @@ class Image : public Graphic {
     v("fillClockwise", fillClockwise);
     v("preserveAspect", preserveAspect);
     v("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
+    v("cornerRadius", cornerRadius);
   }
 
   /// The filled part, 0..1.

@@ -1,12 +1,17 @@
 #pragma once
-// A text label. It holds the text, its style and its rich-text runs; the renderer lays the runs
-// out in the rectangle (font, size, alignment, wrapping) and draws them.
+// A text label. It holds the text, its style and its rich-text runs, and lays the runs out in its
+// rectangle (font, size, alignment, wrapping) with the loaded font's measures, or an estimate
+// headless (engine/ui/TextMetrics); the renderer draws that layout. Sizes are canvas units, so
+// text scales with the canvas and with the node's scale.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -19,7 +24,7 @@ class Label : public Graphic {
   std::string text;
   /// Tags in the text are styles; with false they are shown as written.
   bool richText = true;
-  /// The font's resource name; empty is the default font.
+  /// The font family ("Sans", "Serif", "Mono", see FontCatalog); empty is the default, Sans.
   std::string font;
   float fontSize = 36;
   FontStyle fontStyle = FontStyle::Normal;
@@ -46,7 +51,29 @@ class Label : public Graphic {
   /// The text as shown, without tags.
   std::string plainText() const;
 
+  /// The text laid out in a box of `box` canvas units, aligned and wrapped (at the box's width)
+  /// as set.
+  TextLayout LayoutIn(Vec2 box) const;
+  /// The node's rectangle as the box.
+  TextLayout Layout() const;
+  /// The size the text needs, in canvas units: each paragraph on one line, or wrapped at
+  /// `maxWidth` when the label wraps.
+  Vec2 PreferredSize(float maxWidth = std::numeric_limits<float>::infinity()) const;
+
  private:
+  const FontMetrics& Metrics() const;
+
+  mutable uint64_t runsVersion_ = 0;
+  struct Measured {
+    uint64_t runsVersion = 0;
+    uint64_t metricsGeneration = 0;
+    float maxWidth = 0;
+    float lineSpacing = 0;
+    bool wrap = false;
+    std::string font;
+    Vec2 size{0, 0};
+  };
+  mutable Measured measured_;
   mutable std::vector<TextRun> runs_;
   mutable TextRun cachedBase_;
   mutable std::string cachedText_;

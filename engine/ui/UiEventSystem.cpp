@@ -421,9 +421,50 @@ void UiEventSystem::OnScroll(Vec2 position, Vec2 delta) {
 }
 
 void UiEventSystem::OnKey(Key key, bool down) {
+  const auto k = static_cast<size_t>(key);
+  if (k >= heldKeys_.size()) return;
+  const bool repeat = down && heldKeys_[k];
+  heldKeys_[k] = down;
   if (!down) return;
-  if (SceneNode* s = selected_.get())
-    Execute<ITextInputHandler>(s, [key](ITextInputHandler& h) { h.OnKeyInput(key); });
+  // Decided before the field hears the key: Enter that ends an edit is not also a shortcut.
+  SceneNode* s = selected_.get();
+  const bool typing = s && !HandlersOn<ITextInputHandler>(*s).empty();
+  if (s) Execute<ITextInputHandler>(s, [key](ITextInputHandler& h) { h.OnKeyInput(key); });
+  if (!typing && !repeat) PressShortcut(key);
+}
+
+bool UiEventSystem::PressShortcut(Key key) {
+  if (key == Key::None) return false;
+  UpdateLayout();
+  std::map<const Graphic*, size_t> drawIndex;
+  {
+    const auto items = CollectDrawList();
+    for (size_t i = 0; i < items.size(); ++i) drawIndex[items[i].graphic] = i;
+  }
+  Button* best = nullptr;
+  size_t bestIndex = 0;
+  for (Canvas* c : RootCanvases()) {
+    for (Button* b : c->node().GetComponentsInChildren<Button>()) {
+      if (b->shortcut.empty() || b->shortcutKey() != key || !b->IsInteractable()) continue;
+      if (CanvasGroup::StateOf(b->node()).alpha <= 0) continue;
+      auto* rt = b->GetComponent<RectTransform>();
+      Graphic* hit = rt ? Raycast(rt->screenCenter()) : nullptr;
+      if (!hit || FindHandler<IPointerClickHandler>(&hit->node()) != &b->node()) continue;
+      const size_t index = drawIndex.count(hit) ? drawIndex[hit] : 0;
+      if (!best || index >= bestIndex) {
+        best = b;
+        bestIndex = index;
+      }
+    }
+  }
+  if (!best) return false;
+  PointerEventData data;
+  data.pointerId = kShortcutPointerId;
+  data.position = data.pressPosition = best->GetComponent<RectTransform>()->screenCenter();
+  data.eligibleForClick = true;
+  lastClicked_ = &best->node();
+  Execute<IPointerClickHandler>(&best->node(), [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  return true;
 }
 
 void UiEventSystem::OnText(std::string_view utf8) {

@@ -82,6 +82,11 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   void Drag(Vec2 from, Vec2 to, int steps = 5, int pointerId = kTestPointerId);
   /// The node whose interactable widget received the last click, or null.
   SceneNode* lastClicked() const { return lastClicked_.get(); }
+  /// Clicks the button whose shortcut is `key`, if one is shown (its canvas groups' alpha above
+  /// zero), interactable and reachable (a tap at its centre would reach it, so a modal panel over
+  /// it hides it); the topmost when several qualify. Keys go here by themselves while no text
+  /// field has the keyboard; true when a button was clicked.
+  bool PressShortcut(Key key);
 
   // PointerConsumer.
   bool OnPointerDown(const Pointer& pointer) override;
@@ -109,6 +114,7 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   Ref<SceneNode> selected_;
   Ref<SceneNode> lastClicked_;
   bool selecting_ = false;
+  std::vector<bool> heldKeys_ = std::vector<bool>(kKeyCount, false);
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ TEST(GameWindowTest, ScreenshotAtExitAndFrameTimesInTheReport) {
 TEST(GameWindowTest, TexturesComeFromTheAssetsFolderTheRightWayUp) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
   grocer::testing::TempDir assets;
-  Image checker(2, 2);
+  Bitmap checker(2, 2);
   for (int x = 0; x < 2; ++x) {
     std::copy_n("\xff\x00\x00\xff", 4, checker.Pixel(x, 0));  // top row red
     std::copy_n("\x00\x00\xff\xff", 4, checker.Pixel(x, 1));  // bottom row blue
@@ -85,7 +85,7 @@ TEST(GameWindowTest, TexturesComeFromTheAssetsFolderTheRightWayUp) {
   stray->material.texture = "../textures/Checker";
   grocer::testing::LogCapture log;
   engine.Step();
-  const Image frame = renderer->ReadBackBuffer();
+  const Bitmap frame = renderer->ReadBackBuffer();
   window->Present();
   const uint8_t* top = frame.Pixel(100, 75);
   const uint8_t* bottom = frame.Pixel(100, 125);

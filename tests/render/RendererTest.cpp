@@ -66,14 +66,14 @@ class RendererTest : public grocer::testing::EngineTest {
   }
 
   // Draws a frame and reads it back before it is shown.
-  Image Frame() {
+  Bitmap Frame() {
     Step();
-    Image image = renderer->ReadBackBuffer();
+    Bitmap image = renderer->ReadBackBuffer();
     window->Present();
     return image;
   }
   // The pixel where a world point lands.
-  const uint8_t* At(const Image& image, const Vec3& world) {
+  const uint8_t* At(const Bitmap& image, const Vec3& world) {
     const Vec3 p = Camera::Main()->WorldToScreenPoint(world);
     return image.Pixel(std::clamp(static_cast<int>(p.x), 0, image.width - 1),
                        std::clamp(static_cast<int>(p.y), 0, image.height - 1));
@@ -118,21 +118,21 @@ TEST_F(RendererTest, DrawsTheLitSceneAndSavesItAsAPng) {
 }
 
 TEST_F(RendererTest, LightsBrightenWhatTheyReach) {
-  const Image lit = Frame();
+  const Bitmap lit = Frame();
   Node("Sun")->GetComponent<Light>()->SetEnabled(false);
   Node("Lamp")->GetComponent<Light>()->SetEnabled(false);
-  const Image dark = Frame();
+  const Bitmap dark = Frame();
   const Vec3 boxFront(0, 0.75f, -0.75f);
   EXPECT_GT(Brightness(At(lit, boxFront)), Brightness(At(dark, boxFront)) + 40);
   EXPECT_EQ(renderer->stats().pointLights, 0);
   // Emission shows without any light.
   Node("Box")->GetComponent<MeshRenderer>()->material.emission = {0, 0, 0.8f, 1};
-  const Image glowing = Frame();
+  const Bitmap glowing = Frame();
   EXPECT_GT(At(glowing, boxFront)[2], At(dark, boxFront)[2] + 150);
 }
 
 TEST_F(RendererTest, AnEnabledOutlineRingsItsModelInItsColour) {
-  const auto countGreen = [](const Image& image) {
+  const auto countGreen = [](const Bitmap& image) {
     int n = 0;
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) n += PureGreen(image.Pixel(x, y));
@@ -141,7 +141,7 @@ TEST_F(RendererTest, AnEnabledOutlineRingsItsModelInItsColour) {
   EXPECT_EQ(countGreen(Frame()), 0);
   auto* outline = Node("Box")->GetComponent<Outline>();
   outline->SetEnabled(true);
-  const Image ringed = Frame();
+  const Bitmap ringed = Frame();
   const int ring = countGreen(ringed);
   EXPECT_GT(ring, 200);
   EXPECT_TRUE(Reddish(At(ringed, {0, 0.75f, -0.75f}))) << "the model itself is not painted over";
