@@ -20,6 +20,11 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Utf8.h"
+#include "engine/app/SceneManager.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -92,6 +97,7 @@ struct UiRenderer::Impl {
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
   void DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button);
+  void DrawWorldLabels(ImDrawList& list);
   bool CaretVisible(InputField& field);
 };
 
@@ -169,6 +175,7 @@ void UiRenderer::RenderFrame() {
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
+  m.DrawWorldLabels(*ImGui::GetBackgroundDrawList());
   m.DrawUi(*ImGui::GetBackgroundDrawList(), showShortcuts);
   const auto panels = m.panels;  // a panel may remove itself
   for (const auto& [id, draw] : panels)
@@ -209,6 +216,48 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
           (button->targetGraphic.get() == item.graphic || !button->targetGraphic))
         DrawShortcut(list, item, *button);
     if (item.clipped) list.PopClipRect();
+  }
+}
+
+// ---- labels in the world (price tags, box countdowns, store signs) ------------------------
+
+namespace {
+// Beyond this a tag is unreadable anyway.
+constexpr float kWorldLabelDistance = 14;
+constexpr float kWorldLabelMinPixels = 7;
+}  // namespace
+
+void UiRenderer::Impl::DrawWorldLabels(ImDrawList& list) {
+  // A label outside any canvas stands in the world: its font size is its height in centimetres,
+  // it faces the camera, and what stands in front of it hides it.
+  const Camera* camera = Camera::Main();
+  if (!camera) return;
+  const Vec3 eye = camera->node().position();
+  const float screenHeight = static_cast<float>(std::max(engine.device().screenHeight, 1));
+  const float pixelsPerMetreAtOne = screenHeight / (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+  auto* physics = engine.Service<PhysicsWorld>();
+  for (Label* label : engine.scenes().active().FindComponents<Label>()) {
+    if (!label->isActiveAndEnabled() || label->runs().empty() || label->node().GetComponentInParent<Canvas>()) continue;
+    const Vec3 at = label->node().position();
+    const Vec3 screen = camera->WorldToScreenPoint(at);
+    const float distance = glm::length(at - eye);
+    if (screen.z <= camera->nearClip || distance > kWorldLabelDistance) continue;
+    const float pixels = label->fontSize * 0.01f * pixelsPerMetreAtOne / screen.z;
+    if (pixels < kWorldLabelMinPixels) continue;
+    if (physics && distance > 0.1f) {
+      const Ray ray{eye, (at - eye) / distance};
+      if (physics->Raycast(ray, distance - 0.06f, LayerMask::Everything(), QueryTriggerInteraction::Ignore)) continue;
+    }
+    std::string text;
+    for (const auto& run : label->runs()) text += run.text;
+    const TextRun& first = label->runs().front();
+    const Colour colour = Effect(*label, first.colour, 1);
+    const UiFonts::Face face = fonts->Get(label->font, first.bold, pixels);
+    if (!face.font) continue;
+    const float size = pixels * face.emRatio;
+    const ImVec2 extent = face.font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
+    const ImVec2 pos(std::round(screen.x - extent.x * 0.5f), std::round(screen.y - extent.y * 0.5f));
+    list.AddText(face.font, size, pos, Packed(colour), text.c_str());
   }
 }
 

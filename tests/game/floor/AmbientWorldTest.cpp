@@ -50,10 +50,10 @@ class AmbientSceneTest : public grocer::testing::GameplayTest {
   }
 };
 
-TEST_F(AmbientSceneTest, StoreLampsAndTheirGlassFollowTheHour) {
+TEST_F(AmbientSceneTest, StreetLampsAndTheirGlassFollowTheHour) {
   ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
   Step();
-  auto lamps = scene().Find("Store/Lamps")->GetComponentsInChildren<engine::Light>(true);
+  auto lamps = scene().Find("StreetLamps")->GetComponentsInChildren<engine::Light>(true);
   ASSERT_FALSE(lamps.empty());
   const float full = lamps[0]->intensity;
   SetHour(19);
