@@ -36,7 +36,11 @@
 #include "src/hud/ReviewPopup.h"
 #include "src/hud/TimeScaleController.h"
 #include "src/hud/UIController.h"
+#include "src/player/ButtonHold.h"
+#include "src/player/CameraFollow.h"
+#include "src/player/DeepCamera.h"
 #include "src/player/HighlightControl.h"
+#include "src/player/PlacingMode.h"
 #include "src/player/Player.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialManager.h"
@@ -82,6 +86,10 @@ void RegisterGameComponents() {
   r.Register<BlockMap>("BlockMap", kDefault);
   r.Register<HighlightControl>("HighlightControl", kDefault);
   r.Register<Character::Player>("Player", kDefault);
+  r.Register<PlacingMode>("PlacingMode", kDefault);
+  r.Register<CameraFollow>("CameraFollow", kDefault);
+  r.Register<DeepCamera>("DeepCamera", kDefault);
+  r.Register<ButtonHold>("ButtonHold", kDefault);
   r.Register<Checkout>("Checkout", kDefault);
   r.Register<Customer>("Customer", kDefault);
   r.Register<CustomerController>("CustomerController", kDefault);
