@@ -163,12 +163,27 @@ void Player::OnFingerHeld(const engine::Finger& finger) {
   if (finger.startPosition.x <= kLookAreaStart * width) return;
   if (auto* t = Tutorial()) t->CountTimeLookAround();
   const float s = PlayerDataPref::PlayerSensitivity();
-  engine::Vec3 e = node().localEulerAngles();
-  const float yaw = e.y + s * (finger.delta.x / width) * static_cast<float>(aa);
+  if (!std::isfinite(s)) return;
+  // The body turns about the world's up axis and the eyes tilt: the player's node stands at the
+  // feet, so tilting the body would swing the eyes through the floor.
+  engine::SceneNode* eyes = cameraPoint.get();
+  engine::SceneNode& tilted = eyes ? *eyes : node();
+  const float yaw = node().localEulerAngles().y + s * (finger.delta.x / width) * static_cast<float>(aa);
+  const engine::Vec3 e = tilted.localEulerAngles();
   float pitch = e.x > 180 ? e.x - 360 : e.x;
   // Screen y points down here: a finger moving up looks up.
   pitch = std::clamp(pitch + s * (finger.delta.y / height) * static_cast<float>(ab), kMinPitch, kMaxPitch);
-  node().SetLocalEulerAngles({pitch, yaw, 0});
+  if (eyes) {
+    node().SetLocalEulerAngles({0, yaw, 0});
+    eyes->SetLocalEulerAngles({pitch, 0, 0});
+  } else {
+    node().SetLocalEulerAngles({pitch, yaw, 0});
+  }
+}
+
+float Player::Pitch() const {
+  const float x = Eye().localEulerAngles().x;
+  return x > 180 ? x - 360 : x;
 }
 
 void Player::CastProbe() {

@@ -125,6 +125,8 @@ class Player : public engine::Component {
   void OnJoyEnd();
   /// A finger of the world gestures moved while held: turns the view.
   void OnFingerHeld(const engine::Finger& finger);
+  /// The view's tilt in degrees: negative looks up, positive down.
+  float Pitch() const;
 
   void Awake() override;
   void Start() override;
