@@ -38,6 +38,8 @@
 #include "src/hud/UIController.h"
 #include "src/player/ButtonHold.h"
 #include "src/player/CameraFollow.h"
+#include "src/player/ClickableObject.h"
+#include "src/player/ColHelper.h"
 #include "src/player/DeepCamera.h"
 #include "src/player/HighlightControl.h"
 #include "src/player/PlacingMode.h"
@@ -90,6 +92,8 @@ void RegisterGameComponents() {
   r.Register<CameraFollow>("CameraFollow", kDefault);
   r.Register<DeepCamera>("DeepCamera", kDefault);
   r.Register<ButtonHold>("ButtonHold", kDefault);
+  r.Register<ColHelper>("ColHelper", kDefault);
+  r.Register<ClickableObject>("ClickableObject", kDefault);
   r.Register<Checkout>("Checkout", kDefault);
   r.Register<Customer>("Customer", kDefault);
   r.Register<CustomerController>("CustomerController", kDefault);

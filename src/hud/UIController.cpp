@@ -1,7 +1,7 @@
 #include "src/hud/UIController.h"
 
-#include "engine/locale/Localization.h"
 #include "engine/core/Log.h"
+#include "engine/locale/Localization.h"
 #include "engine/ui/Label.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"

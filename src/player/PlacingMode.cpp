@@ -39,12 +39,12 @@ bool PlacingMode::CheckPlace() {
     for (engine::Collider* c : touched) {
       engine::SceneNode& other = c->node();
       if (piece && (&other == piece || other.IsChildOf(piece))) continue;
-      if (std::find(listTrigger.begin(), listTrigger.end(), &other) == listTrigger.end()) listTrigger.emplace_back(&other);
+      if (std::find(listTrigger.begin(), listTrigger.end(), &other) == listTrigger.end())
+        listTrigger.emplace_back(&other);
     }
     const int floor = engine::Layers::NameToLayer("Floor");
-    canPlace = !listTrigger.empty() && std::all_of(listTrigger.begin(), listTrigger.end(), [floor](const auto& r) {
-                 return r && r->layer() == floor;
-               });
+    canPlace = !listTrigger.empty() && std::all_of(listTrigger.begin(), listTrigger.end(),
+                                                   [floor](const auto& r) { return r && r->layer() == floor; });
   }
   if (Shelf* shelf = controller.get()) shelf->SetPickUp(canPlace);
   return canPlace;

@@ -364,8 +364,7 @@ void Player::UpdateButtons() {
   const StoreStatus* sign = gm ? gm->storeStatus.get() : nullptr;
   hud->ActiveBtnStore(T && !B && tag == "StoreStatus", sign ? static_cast<int>(sign->status) : 1);
   hud->ActiveBtnThrowTrash(B && T && tag == "Recbin");
-  hud->ActiveBtnBusiness(T && !B && tag == "Business" && targetBusiness.get() == target &&
-                         IsWaitingCandidate(target));
+  hud->ActiveBtnBusiness(T && !B && tag == "Business" && targetBusiness.get() == target && IsWaitingCandidate(target));
   const bool move = T && !B && tag == "DisplayPack" && slot && !slot->HaveProduct() && !F;
   hud->ActiveBtnMove(move);
   // A hidden move button ends a running hold.

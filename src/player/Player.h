@@ -36,7 +36,15 @@ class Player : public engine::Component {
  public:
   enum class STATE : int { IDLE = 0, PICK_UP = 1, THROW = 2, OPEN = 3, LOCK = 4, CHECK_OUT = 5, ORDER = 6 };
   /// What a tap on the targeted object does.
-  enum class TouchState : int { NONE = 0, BOX = 1, CHECKOUT = 2, COMPUTER = 3, STORESTATUS = 4, SETNAME = 5, TRASH_ITEM = 6 };
+  enum class TouchState : int {
+    NONE = 0,
+    BOX = 1,
+    CHECKOUT = 2,
+    COMPUTER = 3,
+    STORESTATUS = 4,
+    SETNAME = 5,
+    TRASH_ITEM = 6
+  };
 
   /// Walking speed whenever the stick is released; holding it accelerates from here.
   static constexpr float kRestSpeed = 6.5f;

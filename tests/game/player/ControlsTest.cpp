@@ -34,8 +34,8 @@ TEST_F(ControlsTest, LookDragsFollowTheSensitivity) {
   };
   // aa = 300 and ab = 150 degrees for a full-screen drag at sensitivity 1.
   const Case cases[] = {
-      {0.5f, {128, 0}, 15, 0},   {1.0f, {128, 0}, 30, 0},  {0.25f, {-256, 0}, -15, 0},
-      {0.5f, {0, 72}, 0, 7.5f},  {1.0f, {0, -72}, 0, -15}, {0.1f, {640, 0}, 15, 0},
+      {0.5f, {128, 0}, 15, 0},  {1.0f, {128, 0}, 30, 0},  {0.25f, {-256, 0}, -15, 0},
+      {0.5f, {0, 72}, 0, 7.5f}, {1.0f, {0, -72}, 0, -15}, {0.1f, {640, 0}, 15, 0},
   };
   for (const Case& c : cases) {
     PlayerDataPref::SetPlayerSensitivity(c.sensitivity);

@@ -104,9 +104,7 @@ class PlayerTest : public GameplayTest {
     }
   }
   /// The point at the middle of a slot's front face.
-  static engine::Vec3 FrontOf(const DisplayPack& slot) {
-    return slot.node().TransformPoint({0, 0.2f, 0.34f});
-  }
+  static engine::Vec3 FrontOf(const DisplayPack& slot) { return slot.node().TransformPoint({0, 0.2f, 0.34f}); }
 
   static bool Shown(const engine::Ref<engine::SceneNode>& widget) { return UIController::Shown(widget); }
 

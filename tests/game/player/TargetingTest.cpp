@@ -44,18 +44,30 @@ class TargetingTest : public grocer::testing::PlayerTest {
     auto* checkout = s.Find("Store/Checkouts/Checkout1");
     spots = {
         {"nothing", {{0, 0, 6}, {0, 4, 7}, nullptr, nullptr}},
-        {"box", {{-2, 0, 6.6f}, target->node().position() + engine::Vec3(0, 0.2f, 0), &target->node(),
-                 target->GetComponent<HighlightControl>()}},
+        {"box",
+         {{-2, 0, 6.6f},
+          target->node().position() + engine::Vec3(0, 0.2f, 0),
+          &target->node(),
+          target->GetComponent<HighlightControl>()}},
         {"computer", {{8, 0, 3.8f}, {8, 0.6f, 2.4f}, s.Find("Store/Computer"), nullptr}},
         {"bin", {{8.5f, 0, 12.3f}, {8.5f, 0.5f, 13.7f}, s.Find("Store/RecycleBin"), nullptr}},
-        {"sign", {{3, 0, 1.2f}, {3, 2.2f, -0.25f}, s.Find("Store/StoreSign"),
-                  s.Find("Store/StoreSign")->GetComponent<HighlightControl>()}},
-        {"counter", {{-4.5f, 0, 3}, {-5.6f, 0.6f, 3}, s.Find("Store/Checkouts/Checkout1/Counter"),
-                     checkout->GetComponent<HighlightControl>()}},
+        {"sign",
+         {{3, 0, 1.2f},
+          {3, 2.2f, -0.25f},
+          s.Find("Store/StoreSign"),
+          s.Find("Store/StoreSign")->GetComponent<HighlightControl>()}},
+        {"counter",
+         {{-4.5f, 0, 3},
+          {-5.6f, 0.6f, 3},
+          s.Find("Store/Checkouts/Checkout1/Counter"),
+          checkout->GetComponent<HighlightControl>()}},
         {"empty slot", {{5, 0, 8.8f}, FrontOf(*empty), &empty->node(), nullptr}},
         {"filled slot", {{2, 0, 8.8f}, FrontOf(*filled), &filled->node(), nullptr}},
-        {"trash", {{-4, 0, 9}, trash->node().position() + engine::Vec3(0, 0.04f, 0), &trash->node(),
-                   trash->GetComponent<HighlightControl>()}},
+        {"trash",
+         {{-4, 0, 9},
+          trash->node().position() + engine::Vec3(0, 0.04f, 0),
+          &trash->node(),
+          trash->GetComponent<HighlightControl>()}},
     };
   }
 
@@ -75,12 +87,19 @@ class TargetingTest : public grocer::testing::PlayerTest {
 
   /// Context buttons shown now, by short name.
   std::set<std::string> ShownButtons() {
-    const std::pair<const char*, engine::Ref<engine::SceneNode>*> all[] = {
-        {"computer", &hud().btnComputer}, {"pickUp", &hud().btnPickUp},       {"checkout", &hud().btnCheckout},
-        {"throw", &hud().btnThrow},       {"open", &hud().btnOpen},           {"close", &hud().btnClose},
-        {"setPrice", &hud().btnSetPr},    {"place", &hud().btnPlace},         {"pickTrash", &hud().btnPickTrash},
-        {"openStore", &hud().btnOpenStore}, {"closeStore", &hud().btnCloseStore},
-        {"throwTrash", &hud().btnThrowTrash}, {"move", &hud().btnMove}};
+    const std::pair<const char*, engine::Ref<engine::SceneNode>*> all[] = {{"computer", &hud().btnComputer},
+                                                                           {"pickUp", &hud().btnPickUp},
+                                                                           {"checkout", &hud().btnCheckout},
+                                                                           {"throw", &hud().btnThrow},
+                                                                           {"open", &hud().btnOpen},
+                                                                           {"close", &hud().btnClose},
+                                                                           {"setPrice", &hud().btnSetPr},
+                                                                           {"place", &hud().btnPlace},
+                                                                           {"pickTrash", &hud().btnPickTrash},
+                                                                           {"openStore", &hud().btnOpenStore},
+                                                                           {"closeStore", &hud().btnCloseStore},
+                                                                           {"throwTrash", &hud().btnThrowTrash},
+                                                                           {"move", &hud().btnMove}};
     std::set<std::string> out;
     for (const auto& [name, widget] : all)
       if (Shown(*widget)) out.insert(name);
