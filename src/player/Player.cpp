@@ -155,12 +155,13 @@ void Player::Move() {
 
 void Player::OnFingerHeld(const engine::Finger& finger) {
   if (state != STATE::IDLE || !isActiveAndEnabled()) return;
-  if (!Finite(finger.delta) || !Finite(finger.startPosition)) return;
+  if (!Finite(finger.delta) || !Finite(finger.startPosition) || !Finite(finger.position)) return;
   const engine::Device& device = engine().device();
   const float width = static_cast<float>(std::max(1, device.screenWidth));
   const float height = static_cast<float>(std::max(1, device.screenHeight));
-  // The left of the screen is the stick's side, also for a finger that wanders off it.
-  if (finger.startPosition.x <= kLookAreaStart * width) return;
+  // The left of the screen is the stick's side: a finger that began there never looks, and one
+  // that wanders there stops looking.
+  if (finger.startPosition.x <= kLookAreaStart * width || finger.position.x <= kLookAreaStart * width) return;
   if (auto* t = Tutorial()) t->CountTimeLookAround();
   const float s = PlayerDataPref::PlayerSensitivity();
   if (!std::isfinite(s)) return;
