@@ -36,12 +36,18 @@
 #include "src/hud/ReviewPopup.h"
 #include "src/hud/TimeScaleController.h"
 #include "src/hud/UIController.h"
+#include "src/player/ButtonHold.h"
+#include "src/player/CameraFollow.h"
+#include "src/player/ClickableObject.h"
+#include "src/player/ColHelper.h"
+#include "src/player/DeepCamera.h"
 #include "src/player/HighlightControl.h"
 #include "src/floor/DayNightController.h"
 #include "src/floor/LightManager.h"
 #include "src/floor/MyLightManager.h"
 #include "src/floor/TrafficCar.h"
 #include "src/floor/TrafficManager.h"
+#include "src/player/PlacingMode.h"
 #include "src/player/Player.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialManager.h"
@@ -87,6 +93,12 @@ void RegisterGameComponents() {
   r.Register<BlockMap>("BlockMap", kDefault);
   r.Register<HighlightControl>("HighlightControl", kDefault);
   r.Register<Character::Player>("Player", kDefault);
+  r.Register<PlacingMode>("PlacingMode", kDefault);
+  r.Register<CameraFollow>("CameraFollow", kDefault);
+  r.Register<DeepCamera>("DeepCamera", kDefault);
+  r.Register<ButtonHold>("ButtonHold", kDefault);
+  r.Register<ColHelper>("ColHelper", kDefault);
+  r.Register<ClickableObject>("ClickableObject", kDefault);
   r.Register<Checkout>("Checkout", kDefault);
   r.Register<Customer>("Customer", kDefault);
   r.Register<CustomerController>("CustomerController", kDefault);

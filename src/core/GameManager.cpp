@@ -131,6 +131,9 @@ void GameManager::OnCancelShelf() {
 void GameManager::OnDoneMoveClick() {
   if (player) player->OnDoneMoveShelf();
 }
+void GameManager::ActiveBusiness() {
+  if (player) player->ActiveBusiness();
+}
 
 void GameManager::SaveGame() {
   if (store) store->Save();
@@ -219,6 +222,7 @@ void GameManager::RegisterMethods() {
   r.RegisterMethod("OnSellShelf", &GameManager::OnSellShelf);
   r.RegisterMethod("OnCancelShelf", &GameManager::OnCancelShelf);
   r.RegisterMethod("OnDoneMoveClick", &GameManager::OnDoneMoveClick);
+  r.RegisterMethod("ActiveBusiness", &GameManager::ActiveBusiness);
 }
 
 }  // namespace Game::Scripts

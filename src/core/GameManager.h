@@ -74,6 +74,7 @@ class GameManager : public engine::Component {
   void OnSellShelf();
   void OnCancelShelf();
   void OnDoneMoveClick();
+  void ActiveBusiness();
 
   /// Writes the whole game state.
   void SaveGame();

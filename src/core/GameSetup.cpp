@@ -10,6 +10,7 @@
 #include "src/floor/MyStore.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
+#include "src/player/Player.h"
 
 namespace Game::Scripts {
 
@@ -44,6 +45,9 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   report.Set("unitsOnShelves", units);
   report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
   report.Set("trash", trash);
+  const GamePlay::Character::Player* player = gm->player.get();
+  report.Set("unitsPlaced", static_cast<int64_t>(player ? player->unitsPlaced : 0));
+  report.Set("furnitureMoves", static_cast<int64_t>(player ? player->furnitureMoves : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -13,6 +13,7 @@
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
 #include "src/player/HighlightControl.h"
+#include "src/player/PlacingMode.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -101,6 +102,7 @@ void Shelf::PickUp() {
   isPickup = true;
   if (auto* h = highlightControl.get()) h->SetHighLight(true);
   if (auto* v = displayView.get()) v->SetActive(false);
+  if (auto* p = placingMode.get()) p->node().SetActive(true);
 }
 
 void Shelf::Rotate(float rotate) {
@@ -117,16 +119,21 @@ void Shelf::BackToStore() {
   if (MyStore* store = MyStore::Current()) node().SetParent(&store->node(), true);
   if (auto* h = highlightControl.get()) h->SetHighLight(false);
   if (auto* v = displayView.get()) v->SetActive(true);
+  if (auto* p = placingMode.get()) p->node().SetActive(false);
 }
 
-void Shelf::Place() {
-  // The placement checker (a trigger volume over the footprint) comes with furniture placement;
-  // until then every spot counts as free.
+bool Shelf::Place() {
+  // Checked afresh: the piece may have moved since the volume last looked.
+  if (PlacingMode* check = placingMode.get(); check && !check->CheckPlace()) {
+    CancelPickup();
+    return false;
+  }
   engine::Vec3 p = node().position();
   p.y = pickUpPos;
   node().SetPosition(p);
   node().SetEulerAngles(lastRotation);
   BackToStore();
+  return true;
 }
 
 void Shelf::CancelPickup() {

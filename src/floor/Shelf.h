@@ -14,6 +14,7 @@ namespace Game::Scripts::GamePlay {
 
 class DisplayPack;
 class HighlightControl;
+class PlacingMode;
 class ShopInteractionPoint;
 
 class Shelf : public engine::Component {
@@ -24,6 +25,8 @@ class Shelf : public engine::Component {
   std::vector<engine::Ref<DisplayPack>> packs;
   std::vector<engine::Ref<ShopInteractionPoint>> shopInteractionPoints;
   engine::Ref<HighlightControl> highlightControl;
+  /// The footprint check, shown only while carried.
+  engine::Ref<PlacingMode> placingMode;
   /// The normal look; hidden while carried.
   engine::Ref<engine::SceneNode> displayView;
   float pickUpPos = -0.057f;
@@ -40,8 +43,9 @@ class Shelf : public engine::Component {
   void PickUp();
   void Rotate(float rotate);
   void CancelPickup();
-  /// Puts the shelf down where it is carried.
-  void Place();
+  /// Puts the shelf down where it is carried when the footprint check allows it, else back
+  /// where it was lifted; returns whether it stands at the new spot.
+  bool Place();
   /// Outline colour by whether the current spot is free.
   void SetPickUp(bool canPickup);
   /// Units on every slot.
@@ -56,6 +60,7 @@ class Shelf : public engine::Component {
     v("packs", packs);
     v("shopInteractionPoints", shopInteractionPoints);
     v("highlightControl", highlightControl);
+    v("placingMode", placingMode);
     v("displayView", displayView);
     v("pickUpPos", pickUpPos);
     v("sellPrice", sellPrice);

@@ -1,9 +1,11 @@
 #include "src/hud/UIController.h"
 
+#include "engine/core/Log.h"
 #include "engine/locale/Localization.h"
 #include "engine/ui/Label.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/floor/DisplayPriceControl.h"
 #include "src/player/Player.h"
 
 namespace Game::Scripts::MainUI {
@@ -128,5 +130,28 @@ void UIController::SetLocalized(engine::Label* label, const std::string& key, in
   if (!label) return;
   label->text = label->engine().RequireService<engine::Localization>().Format(key, argument);
 }
+
+// Unfinished: the price popup, the box-info panel and the clean-store gauge come with the HUD
+// work; until then these keep the main line and log what would open.
+void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) {
+  if (targetPrice) engine::LogInfo("price popup for {}", targetPrice->node().path());
+}
+
+void UIController::ShowBoxInfo(const GamePlay::CardBox*) {}
+
+void UIController::HideBoxInfo() {}
+
+void UIController::LoadTextItemInBox(int countItem) {
+  auto* gm = GameManager::instance;
+  if (gm && gm->player && gm->player->state != GamePlay::Character::Player::STATE::IDLE) return;
+  mainMessKey = "_boxItems";
+  if (auto* label = mainMess.get()) {
+    label->text = engine().RequireService<engine::Localization>().Format("_boxItems", countItem);
+    label->colour = {1, 1, 1, 1};
+    label->node().SetActive(true);
+  }
+}
+
+void UIController::UpdateCleanStoreUI() {}
 
 }  // namespace Game::Scripts::MainUI

@@ -16,8 +16,14 @@
 #include "src/tern_library/common/SingletonMono.h"
 
 namespace engine {
+class Image;
 class Label;
 }
+
+namespace Game::Scripts::GamePlay {
+class CardBox;
+class DisplayPriceControl;
+}  // namespace Game::Scripts::GamePlay
 
 namespace Game::Scripts::MainUI {
 
@@ -124,7 +130,21 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("btnMove", btnMove);
     v("moveSheflGroup", moveSheflGroup);
     v("reviewPopup", reviewPopup);
+    v("moveShelfProgress", moveShelfProgress);
   }
+
+  // What the player controller shows through the HUD.
+  /// Fill 0..1 of the hold-to-move progress.
+  engine::Ref<engine::Image> moveShelfProgress;
+  /// The price popup for `targetPrice`.
+  void ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice);
+  /// The box-info panel for a targeted box (its empty form for a box without products).
+  void ShowBoxInfo(const GamePlay::CardBox* box);
+  void HideBoxInfo();
+  /// The main line while a box is carried: the number of products in it ("_boxItems").
+  void LoadTextItemInBox(int countItem);
+  /// The clean-store gauge counts the loose boxes again.
+  void UpdateCleanStoreUI();
 };
 
 }  // namespace Game::Scripts::MainUI

@@ -30,6 +30,12 @@ void TutorialManager::OpenBox() {}
 void TutorialManager::ShowThrowBoxTut() {}
 void TutorialManager::OpenStoreClick() {}
 void TutorialManager::LeaveCheckout() {}
+void TutorialManager::CountTimeLookAround() {}
+void TutorialManager::CountTimeMoveAround() {}
+void TutorialManager::PickUpBox() {}
+void TutorialManager::PickUpBox2() {}
+void TutorialManager::PlaceProgress() {}
+void TutorialManager::HideThrowBoxTut() {}
 
 void TutorialManager::Awake() {
   current = this;

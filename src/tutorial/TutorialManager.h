@@ -25,6 +25,13 @@ class TutorialManager : public engine::Component {
   void ShowThrowBoxTut();
   void OpenStoreClick();
   void LeaveCheckout();
+  // The player's moments.
+  void CountTimeLookAround();
+  void CountTimeMoveAround();
+  void PickUpBox();
+  void PickUpBox2();
+  void PlaceProgress();
+  void HideThrowBoxTut();
 
   void Awake() override;
   void OnDestroy() override;

@@ -50,6 +50,11 @@ TEST(GameplayRunTest, FreshRunReportsTheStoreAndASecondRunReadsItBack) {
     ASSERT_TRUE(field && field->isNumber()) << key;
     EXPECT_DOUBLE_EQ(field->AsNumber(), value) << key;
   }
+  for (const char* key : {"unitsPlaced", "furnitureMoves"}) {
+    const engine::Json* field = first->Find(key);
+    ASSERT_TRUE(field && field->isNumber()) << key;
+    EXPECT_EQ(field->AsNumber(), 0) << key << ": nothing done by a run without a player";
+  }
   const auto saved = Saved(data);
   EXPECT_EQ(saved.at("userData"),
             R"({"storeLicense":[{"instanceID":101}],"storeSection":[{"instanceID":201}],"storeLevel":1,)"

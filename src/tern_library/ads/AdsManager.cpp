@@ -9,6 +9,7 @@ std::vector<std::string>& Requests() {
   static std::vector<std::string> requests;
   return requests;
 }
+bool pretendRewardedReady = false;
 }  // namespace
 
 void AdsManager::ShowInterstitial(const std::string& pos, const std::function<void()>& actionDone) {
@@ -17,13 +18,22 @@ void AdsManager::ShowInterstitial(const std::string& pos, const std::function<vo
   if (actionDone) actionDone();
 }
 
-void AdsManager::ShowRewardVideo(const std::string& pos, const std::function<void()>&) {
+void AdsManager::ShowRewardVideo(const std::string& pos, const std::function<void()>& actionDone) {
+  if (pretendRewardedReady) {
+    engine::LogDebug("rewarded video at {}: pretended watched", pos);
+    if (actionDone) actionDone();
+    return;
+  }
   // Without a tier nothing can be watched, so the reward never runs.
   engine::LogDebug("rewarded video requested at {}; no ad network", pos);
 }
 
 bool AdsManager::IsRewardedReady() {
-  return false;
+  return pretendRewardedReady;
+}
+
+void AdsManager::SetRewardedReadyForTesting(bool ready) {
+  pretendRewardedReady = ready;
 }
 
 const std::vector<std::string>& AdsManager::interstitialRequests() {

@@ -25,6 +25,8 @@ class AdsManager {
   /// Placements of the interstitial requests so far, oldest first (diagnostics and tests).
   static const std::vector<std::string>& interstitialRequests();
   static void ClearRequests();
+  /// Tests: pretend a rewarded video is ready, and that watching it earns the reward at once.
+  static void SetRewardedReadyForTesting(bool ready);
 };
 
 }  // namespace Tern_Library::NET

@@ -1,0 +1,184 @@
+// The view and the controls: look drags scaled by the sensitivity setting with the pitch held in
+// -30..60 degrees, the stick's side of the screen and bad deltas ignored, walking with the stick
+// or the keys (speed and direction), the hold-to-confirm button, the camera follower and the
+// camera order.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/input/Pointer.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "src/player/ButtonHold.h"
+#include "src/player/CameraFollow.h"
+#include "src/player/DeepCamera.h"
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace Game::Scripts;
+using namespace Game::Scripts::GamePlay;
+
+namespace {
+
+class ControlsTest : public grocer::testing::PlayerTest {
+ protected:
+  float Yaw() { return player().node().localEulerAngles().y; }
+  static float Turned(float from, float to) { return engine::WrapAngle(to - from); }
+};
+
+TEST_F(ControlsTest, LookDragsFollowTheSensitivity) {
+  struct Case {
+    float sensitivity;
+    engine::Vec2 delta;  // pixels on a 1280 x 720 screen
+    float yaw, pitch;    // degrees turned
+  };
+  // aa = 300 and ab = 150 degrees for a full-screen drag at sensitivity 1.
+  const Case cases[] = {
+      {0.5f, {128, 0}, 15, 0},  {1.0f, {128, 0}, 30, 0},  {0.25f, {-256, 0}, -15, 0},
+      {0.5f, {0, 72}, 0, 7.5f}, {1.0f, {0, -72}, 0, -15}, {0.1f, {640, 0}, 15, 0},
+  };
+  for (const Case& c : cases) {
+    PlayerDataPref::SetPlayerSensitivity(c.sensitivity);
+    Stand({0, 0, 4}, {0, 1.6f, 6});
+    const float yaw = Yaw();
+    const float pitch = player().Pitch();
+    in.Drag({800, 250}, c.delta);
+    EXPECT_NEAR(Turned(yaw, Yaw()), c.yaw, 0.05f) << c.sensitivity << " " << c.delta.x;
+    EXPECT_NEAR(player().Pitch() - pitch, c.pitch, 0.05f) << c.sensitivity << " " << c.delta.y;
+    EXPECT_NEAR(player().node().localEulerAngles().x, 0, 1e-3) << "the body stays upright";
+  }
+}
+
+TEST_F(ControlsTest, PitchStaysWithinItsLimitsAndBadTouchesDoNothing) {
+  PlayerDataPref::SetPlayerSensitivity(1);
+  Stand({0, 0, 4}, {0, 1.6f, 6});
+  for (int i = 0; i < 6; ++i) in.Drag({800, 100}, {0, 400});
+  EXPECT_NEAR(player().Pitch(), Player::kMaxPitch, 1e-3) << "looking down stops at 60";
+  for (int i = 0; i < 12; ++i) in.Drag({800, 600}, {0, -400});
+  EXPECT_NEAR(player().Pitch(), Player::kMinPitch, 1e-3) << "looking up stops at -30";
+
+  const float yaw = Yaw();
+  const float pitch = player().Pitch();
+  in.Drag({300, 250}, {300, 100});
+  EXPECT_NEAR(Yaw(), yaw, 1e-3) << "a touch that begins on the stick's side never turns the view";
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  engine::Finger bad{1, {800, 300}, {nan, 10}, {800, 300}, 0};
+  player().OnFingerHeld(bad);
+  bad.delta = {std::numeric_limits<float>::infinity(), 0};
+  player().OnFingerHeld(bad);
+  EXPECT_NEAR(Yaw(), yaw, 1e-3);
+  EXPECT_NEAR(player().Pitch(), pitch, 1e-3);
+  EXPECT_TRUE(std::isfinite(player().node().position().x));
+
+  player().Lock();
+  in.Drag({800, 250}, {200, 0});
+  EXPECT_NEAR(Yaw(), yaw, 1e-3) << "a locked player does not look around";
+  player().Release();
+}
+
+TEST_F(ControlsTest, TheStickWalksAlongTheViewAndAcceleratesWhileHeld) {
+  engine::SceneNode& stick = *gm().joyStick;
+  const engine::Vec2 centre = in.CentreOf(stick);
+  const float radius = stick.GetComponent<engine::RectTransform>()->screenRect().size().y * 0.5f;
+  Stand({0, 0, 3}, {0, 1.6f, 8});
+  Step(5);
+  const engine::Vec3 start = player().node().position();
+  in.input().InjectPointerDown(grocer::testing::PlayerInput::kStickFinger, centre);
+  in.input().InjectPointerMove(grocer::testing::PlayerInput::kStickFinger, centre + engine::Vec2(0, -radius * 0.4f));
+  Step(30);
+  EXPECT_NEAR(player().speed, Player::kRestSpeed + 1.0f, 0.1f) << "2 per second faster";
+  const engine::Vec3 half = player().node().position();
+  EXPECT_GT(half.z - start.z, 3.0f) << "a small push walks at full speed";
+  EXPECT_NEAR(half.x, start.x, 0.01f);
+  Step(30);
+  EXPECT_NEAR(player().speed, player().maxSpeed, 1e-3) << "capped";
+  in.input().InjectPointerUp(grocer::testing::PlayerInput::kStickFinger, centre);
+  Step();
+  EXPECT_EQ(player().speed, Player::kRestSpeed);
+  const engine::Vec3 stop = player().node().position();
+  Step(10);
+  EXPECT_NEAR(glm::distance(player().node().position(), stop), 0, 1e-3) << "released: standing";
+  EXPECT_NEAR(stop.y, 0, 0.05f) << "on the floor";
+
+  // The keys drive the same stick: D strafes along the view's right.
+  Stand({0, 0, 5}, {5, 1.6f, 5});  // facing +x, so right is -z
+  const engine::Vec3 before = player().node().position();
+  in.input().InjectKey(engine::Key::D, true);
+  Step(20);
+  in.input().InjectKey(engine::Key::D, false);
+  Step();
+  const engine::Vec3 after = player().node().position();
+  EXPECT_LT(after.z - before.z, -1.5f);
+  EXPECT_NEAR(after.x, before.x, 0.01f);
+
+  // A locked player hides the stick and does not walk.
+  player().Lock();
+  EXPECT_FALSE(stick.activeSelf());
+  in.input().InjectKey(engine::Key::W, true);
+  Step(20);
+  in.input().InjectKey(engine::Key::W, false);
+  EXPECT_NEAR(glm::distance(player().node().position(), after), 0, 1e-3);
+  player().Release();
+  EXPECT_TRUE(stick.activeSelf());
+}
+
+TEST_F(ControlsTest, AHoldButtonRunsItsActionOnceAfterTheFullHold) {
+  engine::SceneNode* canvas = scene().Find("HUD");
+  engine::SceneNode* node = NewNode("Hold", canvas);
+  auto* rect = node->AddComponent<engine::RectTransform>();
+  rect->sizeDelta = {200, 200};
+  node->AddComponent<engine::Image>();
+  node->AddComponent<engine::EventTrigger>();
+  auto* hold = node->AddComponent<ButtonHold>();
+  auto* fill = NewNode("Fill", node)->AddComponent<engine::Image>();
+  hold->fill = fill;
+  Step();
+  const engine::Vec2 at = in.CentreOf(*node);
+  int done = 0;
+  auto press = [&](int frames) {
+    in.input().InjectPointerDown(5, at);
+    Step(frames);
+    in.input().InjectPointerUp(5, at);
+    Step();
+  };
+  press(90);
+  EXPECT_EQ(done, 0) << "an unarmed button ignores presses";
+  EXPECT_FALSE(hold->onDown);
+
+  hold->TurnOn([&] { ++done; }, 1);
+  in.input().InjectPointerDown(5, at);
+  Step(30);
+  EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.05f);
+  in.input().InjectPointerUp(5, at);
+  Step();
+  EXPECT_EQ(done, 0) << "released early";
+  EXPECT_EQ(fill->fillAmount(), 0);
+
+  press(90);
+  EXPECT_EQ(done, 1) << "once, also with the finger lifted afterwards";
+  EXPECT_FALSE(hold->isInit) << "a completed hold disarms";
+  press(90);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(ControlsTest, TheFollowerEasesTowardItsTargetAndTheCameraOrderIsSet) {
+  engine::SceneNode* target = NewNode("Target");
+  target->SetPosition({10, 0, 0});
+  target->SetEulerAngles({0, 90, 0});
+  engine::SceneNode* rig = NewNode("Rig");
+  auto* follow = rig->AddComponent<CameraFollow>();
+  follow->playerCameraTransform = target;
+  follow->smoothSpeed = 6;  // a tenth of the way per frame at 60 Hz
+  follow->smoothRotate = 6;
+  auto* cam = rig->AddComponent<engine::Camera>();
+  auto* order = rig->AddComponent<DeepCamera>();
+  order->cam = cam;
+  Step();
+  EXPECT_EQ(cam->depth, DeepCamera::kDepth);
+  EXPECT_NEAR(rig->position().x, 1.0f, 1e-3) << "a tenth of the way";
+  Step(120);
+  EXPECT_NEAR(rig->position().x, 10, 0.01f);
+  EXPECT_LT(engine::AngleBetween(rig->rotation(), target->rotation()), 0.1f);
+}
+
+}  // namespace
