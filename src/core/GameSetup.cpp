@@ -4,6 +4,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
+#include "engine/scene/Scene.h"
+#include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/BoxLoader.h"
@@ -44,6 +46,8 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   report.Set("unitsOnShelves", units);
   report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
   report.Set("trash", trash);
+  const auto* computer = gm->scene().FindComponent<UIComputer::UIStoreController>(true);
+  report.Set("ordersPlaced", static_cast<int64_t>(computer ? computer->ordersPlaced : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -16,6 +16,7 @@ namespace Game::Scripts::GamePlay {
 class CardBox;
 class Checkout;
 class DisplayPack;
+class DisplayPriceControl;
 class Shelf;
 class TrashItem;
 }  // namespace Game::Scripts::GamePlay
@@ -43,6 +44,8 @@ class Player : public engine::Component {
   engine::Ref<TrashItem> trashItem;
   /// The furniture being moved.
   engine::Ref<Shelf> decorObj;
+  /// The price label looked at (directly or through its slot).
+  engine::Ref<DisplayPriceControl> displayPrice;
 
   void PickUp();
   void Throw();
