@@ -4,7 +4,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
-#include "engine/scene/Scene.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
@@ -12,6 +11,7 @@
 #include "src/floor/MyStore.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
+#include "src/hud/UIController.h"
 
 namespace Game::Scripts {
 
@@ -46,7 +46,7 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   report.Set("unitsOnShelves", units);
   report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
   report.Set("trash", trash);
-  const auto* computer = gm->scene().FindComponent<UIComputer::UIStoreController>(true);
+  const auto* computer = MainUI::UIController::IsNull() ? nullptr : MainUI::UIController::Instance()->uIStoreController.get();
   report.Set("ordersPlaced", static_cast<int64_t>(computer ? computer->ordersPlaced : 0));
 }
 
