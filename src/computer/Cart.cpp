@@ -37,8 +37,8 @@ void Cart::AddItem(const ProductSOData* itemData, int count) {
     if (line.item != itemData) continue;
     if (line.count == kMaxPackages) return;
     // A big count from a list row may take the line past the maximum; only wrapping is stopped.
-    line.count = count > std::numeric_limits<int>::max() - line.count ? std::numeric_limits<int>::max()
-                                                                       : line.count + count;
+    line.count =
+        count > std::numeric_limits<int>::max() - line.count ? std::numeric_limits<int>::max() : line.count + count;
     ShowItem();
     return;
   }
@@ -108,10 +108,9 @@ void Cart::BuyOnClick() {
   std::string log;
   for (const CardItem& line : datas) {
     if (line.count <= 0 || !line.item) continue;
-    const std::string entry = "PRODUCT | " + line.item->itemName + " | " + std::to_string(line.count) + " | " +
-                              engine::NumberFormat::General(line.item->GetPrice() *
-                                                            static_cast<float>(line.item->packageSize)) +
-                              "\n";
+    const std::string entry =
+        "PRODUCT | " + line.item->itemName + " | " + std::to_string(line.count) + " | " +
+        engine::NumberFormat::General(line.item->GetPrice() * static_cast<float>(line.item->packageSize)) + "\n";
     for (int i = 0; i < line.count; ++i) log += entry;
   }
   const float paid = totalPrice;

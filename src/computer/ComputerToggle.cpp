@@ -22,9 +22,13 @@ void ComputerToggle::Wire() {
   isInit = true;
 }
 
-void ComputerToggle::Awake() { Wire(); }
+void ComputerToggle::Awake() {
+  Wire();
+}
 
-bool ComputerToggle::isOn() const { return toggle && toggle->isOn(); }
+bool ComputerToggle::isOn() const {
+  return toggle && toggle->isOn();
+}
 
 void ComputerToggle::OnValueChanged(bool on) {
   if (!on) {
@@ -53,6 +57,8 @@ void ComputerToggle::ItemIsOn() {
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
 }
 
-void ComputerToggle::ItemIsOff() { CommonHelper::HideObject(content); }
+void ComputerToggle::ItemIsOff() {
+  CommonHelper::HideObject(content);
+}
 
 }  // namespace Game::Scripts::UIComputer

@@ -54,7 +54,9 @@ int SetPriceView::CalculateCost(float price, float market) {
   return tier;
 }
 
-bool SetPriceView::shown() const { return node().activeSelf(); }
+bool SetPriceView::shown() const {
+  return node().activeSelf();
+}
 
 int SetPriceView::UpdateEnergy() const {
   if (tempTagPrice < marketPrice) return 0;
@@ -114,10 +116,12 @@ void SetPriceView::Init(GamePlay::DisplayPriceControl* displayPrice) {
 
 void SetPriceView::OnEnable() {
   if (auto* panel = content.get()) CommonHelper::ShowPopup(*panel);
-  if (TutorialManager::currentStep() == kSetPriceStep) CommonHelper::ShowObject(objHand);
+  CommonHelper::ActiveObject(objHand, TutorialManager::currentStep() == kSetPriceStep);
 }
 
-void SetPriceView::OnDisable() { firstInit = false; }
+void SetPriceView::OnDisable() {
+  firstInit = false;
+}
 
 void SetPriceView::Awake() {
   if (auto* input = priceInput.get()) {
@@ -187,7 +191,9 @@ void SetPriceView::OnOkClick() {
   Hide();
 }
 
-void SetPriceView::Hide() { node().SetActive(false); }
+void SetPriceView::Hide() {
+  node().SetActive(false);
+}
 
 void SetPriceView::RegisterMethods() {
   auto& r = engine::ComponentRegistry::Global();

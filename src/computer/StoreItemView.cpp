@@ -47,8 +47,8 @@ void StoreItemView::Init(StoreView* storeView, const ProductSOData* aItemData) {
 }
 
 void StoreItemView::CalTotal() {
-  totalPrice = itemData ? itemData->GetPrice() * static_cast<float>(unitCount) * static_cast<float>(itemData->packageSize)
-                        : 0;
+  totalPrice =
+      itemData ? itemData->GetPrice() * static_cast<float>(unitCount) * static_cast<float>(itemData->packageSize) : 0;
 }
 
 void StoreItemView::ReInit() {

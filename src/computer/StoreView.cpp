@@ -26,9 +26,13 @@ void StoreView::Clear() {
   if (Cart* c = cart.get()) c->ClearOnclick();
 }
 
-void StoreView::OnBuyClick() { Click(); }
+void StoreView::OnBuyClick() {
+  Click();
+}
 
-void StoreView::OnDisable() { Clear(); }
+void StoreView::OnDisable() {
+  Clear();
+}
 
 void StoreView::RegisterMethods() {
   auto& r = engine::ComponentRegistry::Global();

@@ -11,6 +11,8 @@ void TabViewBase::Init() {
   ReInitializeItems();
 }
 
-void TabViewBase::OnEnable() { Init(); }
+void TabViewBase::OnEnable() {
+  Init();
+}
 
 }  // namespace Game::Scripts::UIComputer

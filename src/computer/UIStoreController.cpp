@@ -20,7 +20,9 @@ void Click() {
 }
 }  // namespace
 
-bool UIStoreController::IsOpen() const { return node().activeSelf(); }
+bool UIStoreController::IsOpen() const {
+  return node().activeSelf();
+}
 
 void UIStoreController::OpenAnimation(bool tellTutorial) {
   node().SetActive(true);

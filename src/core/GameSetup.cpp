@@ -46,7 +46,8 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   report.Set("unitsOnShelves", units);
   report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
   report.Set("trash", trash);
-  const auto* computer = MainUI::UIController::IsNull() ? nullptr : MainUI::UIController::Instance()->uIStoreController.get();
+  const auto* computer =
+      MainUI::UIController::IsNull() ? nullptr : MainUI::UIController::Instance()->uIStoreController.get();
   report.Set("ordersPlaced", static_cast<int64_t>(computer ? computer->ordersPlaced : 0));
 }
 

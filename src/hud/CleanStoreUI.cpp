@@ -19,7 +19,8 @@ namespace Game::Scripts::MainUI {
 int CleanStoreUI::ClutterCount() const {
   int n = 0;
   if (auto* loader = boxLoader.get()) n += static_cast<int>(loader->GetEmptyBox().size());
-  if (auto* s = store.get()) n += static_cast<int>(std::count_if(s->trashes.begin(), s->trashes.end(), [](const auto& t) { return bool(t); }));
+  if (auto* s = store.get())
+    n += static_cast<int>(std::count_if(s->trashes.begin(), s->trashes.end(), [](const auto& t) { return bool(t); }));
   return n;
 }
 
@@ -58,7 +59,9 @@ void CleanStoreUI::CleanStore() {
   shownCount_ = ClutterCount();
 }
 
-void CleanStoreUI::Start() { UpdateUI(); }
+void CleanStoreUI::Start() {
+  UpdateUI();
+}
 
 void CleanStoreUI::Update() {
   // Boxes and litter come and go in several places of the game; the gauge follows the count

@@ -11,7 +11,9 @@ namespace {
 const std::string kNone;
 }
 
-const std::string& GameMessage::key() const { return tmp ? tmp->currentKey : kNone; }
+const std::string& GameMessage::key() const {
+  return tmp ? tmp->currentKey : kNone;
+}
 
 void GameMessage::InitMessage(const std::string& key, const engine::Colour& aColor) {
   if (TextLocalizedChange* text = tmp.get()) {
@@ -35,6 +37,8 @@ void GameMessage::UpdateItemInBox(int count) {
   node().SetActive(true);
 }
 
-void GameMessage::LoadTextItemInBox(int countItem) { UpdateItemInBox(countItem); }
+void GameMessage::LoadTextItemInBox(int countItem) {
+  UpdateItemInBox(countItem);
+}
 
 }  // namespace Game::Scripts::MainUI

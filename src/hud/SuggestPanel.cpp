@@ -12,7 +12,9 @@ namespace Game::Scripts::MainUI {
 
 using Tern_Library::NET::ConstValue;
 
-bool SuggestPanel::shown() const { return node().activeSelf(); }
+bool SuggestPanel::shown() const {
+  return node().activeSelf();
+}
 
 void SuggestPanel::ShowVariant(engine::SceneNode* shownContent, engine::SceneNode* other) {
   node().SetActive(true);

@@ -42,7 +42,9 @@ void TextLocalizedChange::Refresh() {
   target->text = engine().RequireService<engine::Localization>().Format(currentKey, arguments, arguments1);
 }
 
-void TextLocalizedChange::Awake() { label(); }
+void TextLocalizedChange::Awake() {
+  label();
+}
 
 void TextLocalizedChange::OnEnable() {
   engine::Ref<TextLocalizedChange> self(this);

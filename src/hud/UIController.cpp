@@ -184,7 +184,9 @@ void UIController::OnComputerClick() {
   if (auto* tutorial = TutorialManager::instance()) tutorial->LoadStep();
 }
 
-void UIController::OpenShop() { OnComputerClick(); }
+void UIController::OpenShop() {
+  OnComputerClick();
+}
 
 void UIController::OpenShopFor(const std::string& location) {
   if (auto* computer = uIStoreController.get())
@@ -279,12 +281,24 @@ void UIController::ActiveBtnBoxPlayer(bool status) {
   Switch(btnRestoreItem, status);
 }
 
-void UIController::ActiveBtnOpen(bool status) { Switch(btnOpen, status); }
-void UIController::ActiveBtnClose(bool status) { Switch(btnClose, status); }
-void UIController::ActiveBtnPlace(bool status) { Switch(btnPlace, status); }
-void UIController::ActiveBtnThrowTrash(bool status) { Switch(btnThrowTrash, status); }
-void UIController::ActiveBtnBusiness(bool status) { Switch(btnBusiness, status); }
-void UIController::ActiveBtnPickTrash(bool status) { Switch(btnPickTrash, status); }
+void UIController::ActiveBtnOpen(bool status) {
+  Switch(btnOpen, status);
+}
+void UIController::ActiveBtnClose(bool status) {
+  Switch(btnClose, status);
+}
+void UIController::ActiveBtnPlace(bool status) {
+  Switch(btnPlace, status);
+}
+void UIController::ActiveBtnThrowTrash(bool status) {
+  Switch(btnThrowTrash, status);
+}
+void UIController::ActiveBtnBusiness(bool status) {
+  Switch(btnBusiness, status);
+}
+void UIController::ActiveBtnPickTrash(bool status) {
+  Switch(btnPickTrash, status);
+}
 void UIController::ActiveBtnSetName(bool) {}
 
 engine::TweenHandle UIController::FadeButtonGroup(float value, float duration) {
@@ -318,7 +332,9 @@ void UIController::ShowHand(engine::SceneNode* parent, float, float rotateZ) {
 }
 
 namespace {
-engine::SceneNode* NodeOf(const engine::Component* c) { return c ? &c->node() : nullptr; }
+engine::SceneNode* NodeOf(const engine::Component* c) {
+  return c ? &c->node() : nullptr;
+}
 
 // The first row's add-to-cart button of a store list, or null.
 template <class View>
@@ -329,17 +345,39 @@ engine::SceneNode* FirstAddButton(const View* view) {
 }
 }  // namespace
 
-void UIController::ShowPickupTutorial() { ShowHand(btnPickUp.get(), 1, 0); }
-void UIController::ShowOpenBoxTutorial() { ShowHand(btnOpen.get(), 1, -40); }
-void UIController::ShowPlaceTutorial() { ShowHand(btnPlace.get(), 1, 0); }
-void UIController::ShowThrowTutorial() { ShowHand(btnThrowTrash.get(), 1, 0); }
-void UIController::ShowSetpriceTutorial() { ShowHand(btnSetPr.get(), 1, 0); }
-void UIController::ShowOpenStoreTutorial() { ShowHand(btnChangeBoardStore.get(), 1, 0); }
-void UIController::ShowCheckoutTutorial() { ShowHand(btnCheckout.get(), 1, 0); }
-void UIController::ShowLeaveCheckoutTutorial() { ShowHand(btnLeave.get(), 1, 0); }
-void UIController::ShowPCTutorial() { ShowHand(btnComputer.get(), 1, 0); }
-void UIController::ShowTutEndDay() { ShowHand(btnEndDay.get(), 1, 0); }
-void UIController::ShowTutSkipDelivery() { ShowHand(btnSkipDelivery.get(), 1, 0); }
+void UIController::ShowPickupTutorial() {
+  ShowHand(btnPickUp.get(), 1, 0);
+}
+void UIController::ShowOpenBoxTutorial() {
+  ShowHand(btnOpen.get(), 1, -40);
+}
+void UIController::ShowPlaceTutorial() {
+  ShowHand(btnPlace.get(), 1, 0);
+}
+void UIController::ShowThrowTutorial() {
+  ShowHand(btnThrowTrash.get(), 1, 0);
+}
+void UIController::ShowSetpriceTutorial() {
+  ShowHand(btnSetPr.get(), 1, 0);
+}
+void UIController::ShowOpenStoreTutorial() {
+  ShowHand(btnChangeBoardStore.get(), 1, 0);
+}
+void UIController::ShowCheckoutTutorial() {
+  ShowHand(btnCheckout.get(), 1, 0);
+}
+void UIController::ShowLeaveCheckoutTutorial() {
+  ShowHand(btnLeave.get(), 1, 0);
+}
+void UIController::ShowPCTutorial() {
+  ShowHand(btnComputer.get(), 1, 0);
+}
+void UIController::ShowTutEndDay() {
+  ShowHand(btnEndDay.get(), 1, 0);
+}
+void UIController::ShowTutSkipDelivery() {
+  ShowHand(btnSkipDelivery.get(), 1, 0);
+}
 
 void UIController::ShowAddToCartTutorial() {
   const auto* computer = uIStoreController.get();
@@ -389,8 +427,12 @@ void UIController::ShowTutThrow() {
   PlayerDataPref::SetIsShowTutThrow(true);
 }
 
-void UIController::ShowScrollTutorial() { CommonHelper::ShowObject(scrollHand); }
-void UIController::HideScrollTutorial() { CommonHelper::HideObject(scrollHand); }
+void UIController::ShowScrollTutorial() {
+  CommonHelper::ShowObject(scrollHand);
+}
+void UIController::HideScrollTutorial() {
+  CommonHelper::HideObject(scrollHand);
+}
 
 // ---- life cycle ------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollRect.h"
 #include "src/computer/Cart.h"
 #include "src/computer/CartItem.h"
 #include "src/computer/FurnitureView.h"
@@ -156,8 +157,9 @@ TEST_F(OrderingTest, BuyingPaysTheCartHandsItToTheDeliveryAndClosesTheComputer) 
   EXPECT_FLOAT_EQ(delivery().targetTime, Item("BottledWater")->deliveryTime);
   EXPECT_FLOAT_EQ(PlayerDataPref::endDayData().totalSpending, total);
   EXPECT_FLOAT_EQ(UIStoreController::spendCash - spentBefore, total);
-  EXPECT_EQ(UIStoreController::area.substr(logBefore),
-            "PRODUCT | Still Water | 2 | 12\nPRODUCT | Still Water | 2 | 12\nPRODUCT | Salted Potato Chips | 1 | 14.4\n");
+  EXPECT_EQ(
+      UIStoreController::area.substr(logBefore),
+      "PRODUCT | Still Water | 2 | 12\nPRODUCT | Still Water | 2 | 12\nPRODUCT | Salted Potato Chips | 1 | 14.4\n");
   EXPECT_TRUE(cart().datas.empty());
   EXPECT_FALSE(computer().IsOpen());
   EXPECT_EQ(computer().ordersPlaced, 1);
@@ -212,6 +214,40 @@ TEST_F(OrderingTest, TheTutorialsOrderingStepsAdvanceAndClosingSendsThemBack) {
   EXPECT_EQ(TutorialManager::currentStep(), 15);
   ASSERT_TRUE(Tap("Computer/MainContent/BtnClose"));
   EXPECT_EQ(TutorialManager::currentStep(), 13) << "closing mid-order goes back to the computer step";
+}
+
+}  // namespace
+
+namespace {
+
+class ComputerShellTest : public grocer::testing::HudTest {};
+
+TEST_F(ComputerShellTest, EveryTabSwitchedOnAsksForItsPlacementAndOpeningsScrollBackUp) {
+  using Tern_Library::NET::AdsManager;
+  user().storeLevel = 5;  // past the game's own gate, so requests reach the ads facade
+  user().AddLicenses(ItemDataList::Instance()->GetLicenseByName("LicenseSnacksAndSweets"));
+  auto& computer = *hud().uIStoreController;
+  hud().ActiveBtnComputer(true);
+  ASSERT_TRUE(Tap("DefaultButtons/BtnComputer"));
+  Step(30);
+  EXPECT_EQ(AdsManager::interstitialRequests(),
+            (std::vector<std::string>{"BtnOpenComputer", "ComputerBtnProduct", "ComputerBtnStore"}));
+  AdsManager::ClearRequests();
+  ASSERT_TRUE(Tap(std::string(kStore) + "/SubTabs/TabFurniture"));
+  ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabShop"));
+  EXPECT_EQ(AdsManager::interstitialRequests(), (std::vector<std::string>{"ComputerBtnFurniture", "BtnShop"}));
+  ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabStore"));
+  ASSERT_TRUE(Tap(std::string(kStore) + "/SubTabs/TabProducts"));
+
+  auto& list = *computer.storeView->productView->scrollRect;
+  list.SetVerticalNormalizedPosition(0);
+  ASSERT_LT(list.verticalNormalizedPosition(), 0.5f) << "ten products are more than the list shows";
+  AdsManager::ClearRequests();
+  ASSERT_TRUE(Tap("Computer/MainContent/BtnClose"));
+  EXPECT_EQ(AdsManager::interstitialRequests(), std::vector<std::string>{"BtnCloseComputer"});
+  hud().ActiveBtnComputer(true);
+  ASSERT_TRUE(Tap("DefaultButtons/BtnComputer"));
+  EXPECT_FLOAT_EQ(list.verticalNormalizedPosition(), 1);
 }
 
 }  // namespace

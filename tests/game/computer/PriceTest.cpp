@@ -25,9 +25,9 @@ namespace {
 
 TEST(PriceTier, EachUpperBoundBelongsToTheLowerTier) {
   const float market = 0.85f;
-  const std::pair<float, int> cases[] = {{0.5f, 0},   {0.999f, 0}, {1.0f, 1},  {1.06f, 1},  {1.0601f, 2},
-                                         {1.12f, 2},  {1.15f, 3},  {1.18f, 3}, {1.2f, 4},   {1.24f, 4},
-                                         {1.3f, 5},   {1.31f, 6},  {1.35f, 6}, {10.0f, 6}};
+  const std::pair<float, int> cases[] = {{0.5f, 0},  {0.999f, 0}, {1.0f, 1},  {1.06f, 1}, {1.0601f, 2},
+                                         {1.12f, 2}, {1.15f, 3},  {1.18f, 3}, {1.2f, 4},  {1.24f, 4},
+                                         {1.3f, 5},  {1.31f, 6},  {1.35f, 6}, {10.0f, 6}};
   for (const auto& [share, tier] : cases) EXPECT_EQ(SetPriceView::CalculateCost(share * market, market), tier) << share;
 }
 
@@ -66,7 +66,7 @@ TEST_F(PriceTest, OnlyTiersCrossedUpwardsCostEnergy) {
   const struct {
     float from, to;
     int cost;
-  } cases[] = {{0.9f, 1.0f, 1}, {0.9f, 1.2f, 4}, {0.9f, 1.35f, 6}, {1.01f, 1.05f, 0},
+  } cases[] = {{0.9f, 1.0f, 1},  {0.9f, 1.2f, 4}, {0.9f, 1.35f, 6}, {1.01f, 1.05f, 0},
                {1.2f, 1.31f, 2}, {1.3f, 1.0f, 0}, {1.3f, 0.8f, 0},  {0.7f, 0.95f, 0}};
   for (const auto& c : cases) {
     Open(c.from * m);

@@ -53,8 +53,8 @@ class LayoutTest : public grocer::testing::HudTest {
   std::vector<std::string> Problems(const std::vector<std::string>& taps, const std::vector<std::string>& looks) {
     std::vector<std::string> out;
     ui().UpdateLayout();
-    const engine::UiRect screen{{0, 0}, {static_cast<float>(engine->device().screenWidth),
-                                         static_cast<float>(engine->device().screenHeight)}};
+    const engine::UiRect screen{
+        {0, 0}, {static_cast<float>(engine->device().screenWidth), static_cast<float>(engine->device().screenHeight)}};
     std::vector<std::pair<std::string, engine::UiRect>> rects;
     auto add = [&](const std::string& p, bool tap) {
       engine::SceneNode* n = Node(p);
@@ -91,12 +91,17 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 TEST_F(LayoutTest, WidgetsShownTogetherStayOnScreenApartAndTappable) {
-  const std::vector<std::string> always = {"BtnAddCash",  "BtnAddEnergy",    "CleanStore/BtnClear",
-                                           "BtnSetName",  "BtnEndDay",       "BtnSkipDelivery",
-                                           "Joystick",    "DefaultButtons/BtnChangeBoardStore"};
-  const std::vector<std::string> counters = {"LevelPanel", "Cash",      "Energy", "TextDay",
-                                             "TextTime",   "StoreName", "StoreStatusBackground"};
-  const std::vector<std::string> primary = {"BtnPickUp",    "BtnComputer",  "BtnCheckout",  "BtnSetPrice",
+  const std::vector<std::string> always = {"BtnAddCash",
+                                           "BtnAddEnergy",
+                                           "CleanStore/BtnClear",
+                                           "BtnSetName",
+                                           "BtnEndDay",
+                                           "BtnSkipDelivery",
+                                           "Joystick",
+                                           "DefaultButtons/BtnChangeBoardStore"};
+  const std::vector<std::string> counters = {
+      "LevelPanel", "Cash", "Energy", "TextDay", "TextTime", "StoreName", "StoreStatusBackground"};
+  const std::vector<std::string> primary = {"BtnPickUp",    "BtnComputer",   "BtnCheckout",  "BtnSetPrice",
                                             "BtnOpenStore", "BtnCloseStore", "BtnPickTrash", "BtnBusiness",
                                             "BtnMove",      "BtnPlace"};
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
@@ -104,14 +109,14 @@ TEST_F(LayoutTest, WidgetsShownTogetherStayOnScreenApartAndTappable) {
   groups.push_back({"carrying", Join(always, {"DefaultButtons/BtnDropBox", "DefaultButtons/BtnThrow",
                                               "DefaultButtons/BtnRestoreItem", "DefaultButtons/BtnOpen",
                                               "DefaultButtons/BtnPlace", "DefaultButtons/BtnThrowTrash"})});
-  groups.push_back({"moving", Join(always, {"DefaultButtons/MoveShelfGroup/BtnDone",
-                                            "DefaultButtons/MoveShelfGroup/BtnCancel",
-                                            "DefaultButtons/MoveShelfGroup/BtnSell",
-                                            "DefaultButtons/MoveShelfGroup/BtnRotateLeft",
-                                            "DefaultButtons/MoveShelfGroup/BtnRotateRight"})});
+  groups.push_back(
+      {"moving", Join(always, {"DefaultButtons/MoveShelfGroup/BtnDone", "DefaultButtons/MoveShelfGroup/BtnCancel",
+                               "DefaultButtons/MoveShelfGroup/BtnSell", "DefaultButtons/MoveShelfGroup/BtnRotateLeft",
+                               "DefaultButtons/MoveShelfGroup/BtnRotateRight"})});
   groups.push_back({"checkout", {"BtnLeave", "BtnAddCash", "BtnAddEnergy", "BtnSetName", "Joystick"}});
 
-  const std::pair<int, int> screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1080, 2400}, {720, 1280}, {1024, 768}};
+  const std::pair<int, int> screens[] = {{1280, 720},  {1920, 1080}, {2400, 1080},
+                                         {1080, 2400}, {720, 1280},  {1024, 768}};
   for (const auto& [w, h] : screens) {
     engine->device().screenWidth = w;
     engine->device().screenHeight = h;
@@ -131,16 +136,22 @@ TEST_F(LayoutTest, WidgetsShownTogetherStayOnScreenApartAndTappable) {
 TEST_F(LayoutTest, PopupsFitEveryScreen) {
   OpenComputerWithALine();
   const std::string line = std::string(kStore) + "/CartPanel/CartList/Viewport/Content/Line0";
-  const std::vector<std::string> computer = {
-      "Computer/MainContent/Tabs/TabStore", "Computer/MainContent/Tabs/TabManagement",
-      "Computer/MainContent/Tabs/TabBank",  "Computer/MainContent/Tabs/TabShop",
-      "Computer/MainContent/BtnClose",      std::string(kStore) + "/SubTabs/TabProducts",
-      std::string(kStore) + "/SubTabs/TabFurniture", FirstRow() + "/BtnMinus",
-      FirstRow() + "/BtnPlus",              FirstRow() + "/BtnAdd",
-      line + "/BtnMinus",                   line + "/BtnPlus",
-      std::string(kStore) + "/CartPanel/BtnClear", std::string(kStore) + "/CartPanel/BtnBuy"};
-  const std::vector<std::string> price = {"SetPriceView/Content/BtnClose", "SetPriceView/Content/BtnMinus",
-                                          "SetPriceView/Content/Slider",   "SetPriceView/Content/BtnPlus",
+  const std::vector<std::string> computer = {"Computer/MainContent/Tabs/TabStore",
+                                             "Computer/MainContent/Tabs/TabManagement",
+                                             "Computer/MainContent/Tabs/TabBank",
+                                             "Computer/MainContent/Tabs/TabShop",
+                                             "Computer/MainContent/BtnClose",
+                                             std::string(kStore) + "/SubTabs/TabProducts",
+                                             std::string(kStore) + "/SubTabs/TabFurniture",
+                                             FirstRow() + "/BtnMinus",
+                                             FirstRow() + "/BtnPlus",
+                                             FirstRow() + "/BtnAdd",
+                                             line + "/BtnMinus",
+                                             line + "/BtnPlus",
+                                             std::string(kStore) + "/CartPanel/BtnClear",
+                                             std::string(kStore) + "/CartPanel/BtnBuy"};
+  const std::vector<std::string> price = {"SetPriceView/Content/BtnClose",   "SetPriceView/Content/BtnMinus",
+                                          "SetPriceView/Content/Slider",     "SetPriceView/Content/BtnPlus",
                                           "SetPriceView/Content/PriceInput", "SetPriceView/Content/BtnOk"};
   const std::vector<std::string> suggest = {"SuggestPanel/MoneyContent/BtnVideo", "SuggestPanel/MoneyContent/BtnShop",
                                             "SuggestPanel/MoneyContent/BtnClose"};
@@ -151,8 +162,8 @@ TEST_F(LayoutTest, PopupsFitEveryScreen) {
     engine->device().screenWidth = w;
     engine->device().screenHeight = h;
     for (const auto& p : Problems(computer, {})) ADD_FAILURE() << w << "x" << h << " computer: " << p;
-    for (const auto& [popup, widgets] : {std::pair{"SetPriceView", price}, std::pair{"SuggestPanel", suggest},
-                                         std::pair{"SetNamePopup", name}}) {
+    for (const auto& [popup, widgets] :
+         {std::pair{"SetPriceView", price}, std::pair{"SuggestPanel", suggest}, std::pair{"SetNamePopup", name}}) {
       Show(widgets);
       if (std::string(popup) == "SuggestPanel") Node("SuggestPanel/EnergyContent")->SetActive(false);
       for (const auto& p : Problems(widgets, {})) ADD_FAILURE() << w << "x" << h << " " << popup << ": " << p;
@@ -195,8 +206,9 @@ TEST_F(LayoutTest, EveryWiredCallReachesARegisteredMethodAndEveryTextKeyExists) 
   });
   EXPECT_GT(calls, 60);
   // Keys the code shows.
-  for (const char* key : {"_tapLaptop", "_tapPickup", "_tapCheckOut", "_tapSetPrice", "_holdToMove", "_open", "_close",
-                          "_boxItems", "_validName", "_notEnoughEnergy", "_addProductToCart", "_rewardLoadFail", "_day"})
+  for (const char* key :
+       {"_tapLaptop", "_tapPickup", "_tapCheckOut", "_tapSetPrice", "_holdToMove", "_open", "_close", "_boxItems",
+        "_validName", "_notEnoughEnergy", "_addProductToCart", "_rewardLoadFail", "_day"})
     EXPECT_TRUE(texts.Has(key)) << key;
 }
 

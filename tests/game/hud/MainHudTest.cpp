@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/core/DayNightCycle.h"
+#include "src/floor/StoreStatus.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
 #include "src/hud/TextLocalizedChange.h"
@@ -232,6 +233,26 @@ TEST_F(MainHudTest, TheThrowHintShowsOnceInTheInstallationsLife) {
   hud().ShowTutThrow();
   EXPECT_FALSE(hud().tutorialHand->activeSelf());
   EXPECT_TRUE(PlayerDataPref::IsShowTutThrow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainHudTest, FadedOutButtonsTakeNoTaps) {
+  auto& ui = engine->RequireService<engine::UiEventSystem>();
+  hud().FadeButtonGroup(0, 0.3f);
+  Step(30);
+  EXPECT_FALSE(ui.Press("HUD/DefaultButtons/BtnChangeBoardStore"));
+  EXPECT_EQ(gm().storeStatus->status, GamePlay::StoreStatus::STATUS::CLOSE);
+  engine::TweenHandle back = hud().FadeButtonGroup(1, 0.3f);
+  EXPECT_TRUE(ui.Press("HUD/DefaultButtons/BtnChangeBoardStore")) << "input returns with the fade";
+  EXPECT_EQ(gm().storeStatus->status, GamePlay::StoreStatus::STATUS::OPEN);
+  EXPECT_TRUE(back.IsActive());
+  Step(30);
+  EXPECT_FALSE(back.IsActive());
+  // A hidden button takes nothing either.
+  EXPECT_FALSE(ui.Press("HUD/DefaultButtons/BtnPickUp"));
 }
 
 }  // namespace

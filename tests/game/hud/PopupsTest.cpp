@@ -77,7 +77,7 @@ TEST_F(PopupsTest, TheGaugeCountsClutterAndCleaningCostsHalfAnEnergyEach) {
   EXPECT_FALSE(gauge().clearButton->interactable()) << "nothing to clean";
 
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Box(nullptr, {1.0f + static_cast<float>(i), 0.5f, -2}));
-  ASSERT_TRUE(Box("BottledWater"));  // a full box is not clutter
+  ASSERT_TRUE(Box("BottledWater"));                  // a full box is not clutter
   user().storeLevel = MyStore::kTrashFromLevel + 1;  // litter appears from this level on
   gm().store->SpawnTrash({2, 0, 6});
   gm().store->SpawnTrash({3, 0, 7});
