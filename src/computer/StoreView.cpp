@@ -1,6 +1,7 @@
 #include "src/computer/StoreView.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
 #include "src/computer/Cart.h"
 #include "src/tern_library/audio/AudioManager.h"
 
@@ -31,6 +32,8 @@ void StoreView::OnBuyClick() {
 }
 
 void StoreView::OnDisable() {
+  // A scene going away takes the cart's rows with it; there is nothing left to clear.
+  if (scene().unloading()) return;
   Clear();
 }
 
