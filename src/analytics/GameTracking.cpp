@@ -1,6 +1,8 @@
 #include "src/analytics/GameTracking.h"
 
 #include "engine/core/Log.h"
+#include "src/computer/UIStoreController.h"
+#include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 
 namespace Game::Scripts {
@@ -39,6 +41,24 @@ void GameTracking::OpenBox() {
 
 void GameTracking::ThrowBoxEmpty(const std::string& position) {
   engine::LogDebug("throw_box_empty {}", position);
+}
+
+void GameTracking::ShopStart(const std::string& value) {
+  engine::LogDebug("shop_start {}", value);
+}
+
+void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos) {
+  engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos,
+                   CommonHelper::RoundToNearest(UIComputer::UIStoreController::spendCash, 2),
+                   UIComputer::UIStoreController::area);
+}
+
+void GameTracking::SetPriceSuccess(const std::string& iName, float iProfit, int iSpend) {
+  engine::LogDebug("set_price_success {} profit {} energy {}", iName, iProfit, iSpend);
+}
+
+void GameTracking::TrackDrop() {
+  engine::LogDebug("drop_tracking {}", PlayerDataPref::DropTracking());
 }
 
 }  // namespace Game::Scripts

@@ -25,6 +25,16 @@ class GameTracking {
   static void OpenBox();
   /// An empty box was thrown: "trash", "in_supermarket" or "out_supermarket".
   static void ThrowBoxEmpty(const std::string& position);
+  /// The computer opened by itself or from the add-cash or add-energy buttons: "computer",
+  /// "cash" or "energy".
+  static void ShopStart(const std::string& value);
+  /// "shop_end" when the computer closes, "shop_fail" when an order lacked money; both carry the
+  /// visit's location, purchase log and money spent.
+  static void ShopEnd(const std::string& trackName, const std::string& pos);
+  /// A shelf price was confirmed.
+  static void SetPriceSuccess(const std::string& iName, float iProfit, int iSpend);
+  /// The onboarding funnel point the saved drop-tracking counter stands at.
+  static void TrackDrop();
 };
 
 }  // namespace Game::Scripts

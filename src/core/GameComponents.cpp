@@ -5,8 +5,24 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "src/computer/Cart.h"
+#include "src/computer/CartItem.h"
+#include "src/computer/ComputerToggle.h"
+#include "src/computer/FurnitureView.h"
+#include "src/computer/ProductView.h"
+#include "src/computer/SetPriceView.h"
+#include "src/computer/StoreItemView.h"
+#include "src/computer/StoreView.h"
+#include "src/computer/UIStoreController.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/DayNightCycle.h"
 #include "src/core/GameDataManager.h"
@@ -32,8 +48,14 @@
 #include "src/floor/SkyTime.h"
 #include "src/floor/StoreStatus.h"
 #include "src/floor/TrashItem.h"
+#include "src/hud/BoxInfo.h"
+#include "src/hud/CleanStoreUI.h"
+#include "src/hud/EarnMoney.h"
+#include "src/hud/GameMessage.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/ReviewPopup.h"
+#include "src/hud/SuggestPanel.h"
+#include "src/hud/TextLocalizedChange.h"
 #include "src/hud/TimeScaleController.h"
 #include "src/hud/UIController.h"
 #include "src/player/ButtonHold.h"
@@ -112,6 +134,33 @@ void RegisterGameComponents() {
   r.Register<DayNightController>("DayNightController", kLate);
   r.Register<TrafficManager>("TrafficManager", kLate);
   r.Register<TrafficCar>("TrafficCar", kLate);
+  // The HUD's widgets and the store computer.
+  MainUI::UIController::RegisterMethods();
+  r.Register<MainUI::TextLocalizedChange>("TextLocalizedChange", kDefault);
+  r.Register<MainUI::GameMessage>("GameMessage", kDefault);
+  r.Register<MainUI::EarnMoney>("EarnMoney", kDefault);
+  r.Register<MainUI::BoxInfo>("BoxInfo", kDefault);
+  r.Register<MainUI::CleanStoreUI>("CleanStoreUI", kDefault);
+  r.RegisterMethod("CleanStore", &MainUI::CleanStoreUI::CleanStore);
+  r.Register<MainUI::SuggestPanel>("SuggestPanel", kDefault);
+  MainUI::SuggestPanel::RegisterMethods();
+  r.Register<UIComputer::UIStoreController>("UIStoreController", kDefault);
+  UIComputer::UIStoreController::RegisterMethods();
+  r.Register<UIComputer::ComputerToggle>("ComputerToggle", kDefault);
+  r.Register<UIComputer::StoreView>("StoreView", kDefault);
+  UIComputer::StoreView::RegisterMethods();
+  r.Register<UIComputer::ProductView>("ProductView", kDefault);
+  r.Register<UIComputer::FurnitureView>("FurnitureView", kDefault);
+  r.Register<UIComputer::StoreItemView>("StoreItemView", kDefault);
+  UIComputer::StoreItemView::RegisterMethods();
+  r.Register<UIComputer::Cart>("Cart", kDefault);
+  UIComputer::Cart::RegisterMethods();
+  r.Register<UIComputer::CartItem>("CartItem", kDefault);
+  UIComputer::CartItem::RegisterMethods();
+  r.Register<UIComputer::SetPriceView>("SetPriceView", kDefault);
+  UIComputer::SetPriceView::RegisterMethods();
+  r.RegisterMethod("ClickStoreTab", &TutorialManager::ClickStoreTab);
+  r.RegisterMethod("ManagementClick", &TutorialManager::ManagementClick);
 }
 
 }  // namespace Game::Scripts

@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
+#include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/BoxLoader.h"
@@ -11,6 +12,7 @@
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
 #include "src/player/Player.h"
+#include "src/hud/UIController.h"
 
 namespace Game::Scripts {
 
@@ -48,6 +50,9 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   const GamePlay::Character::Player* player = gm->player.get();
   report.Set("unitsPlaced", static_cast<int64_t>(player ? player->unitsPlaced : 0));
   report.Set("furnitureMoves", static_cast<int64_t>(player ? player->furnitureMoves : 0));
+  const auto* computer =
+      MainUI::UIController::IsNull() ? nullptr : MainUI::UIController::Instance()->uIStoreController.get();
+  report.Set("ordersPlaced", static_cast<int64_t>(computer ? computer->ordersPlaced : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

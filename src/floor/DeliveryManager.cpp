@@ -19,6 +19,9 @@ void DeliveryManager::SetupADelivery(const std::vector<CardItem>& aList) {
   hasItem = true;
 }
 
+// Unfinished: the reward box itself comes with the delivery work.
+void DeliveryManager::SpawnBoxReward() {}
+
 void DeliveryManager::SaveData() const { PlayerDataPref::SaveDelivery(listDeliveryItems, targetTime); }
 
 void DeliveryManager::LoadData() {

@@ -35,6 +35,8 @@ class DeliveryManager : public engine::Component {
 
   /// Appends the lines and restarts the head's countdown from its full delivery time.
   void SetupADelivery(const std::vector<CardItem>& aList);
+  /// After a paid order: offers a reward box unless one stands in the world.
+  void SpawnBoxReward();
   /// Writes the queue and the head's countdown ("DeliveryData").
   void SaveData() const;
   /// Restores a saved delivery that still has lines and time left; otherwise the queue is empty.

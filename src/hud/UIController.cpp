@@ -1,57 +1,237 @@
 #include "src/hud/UIController.h"
 
 #include "engine/core/Log.h"
+#include "engine/assets/SceneBuilder.h"
 #include "engine/locale/Localization.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Utf8.h"
+#include "src/computer/Cart.h"
+#include "src/computer/ComputerToggle.h"
+#include "src/computer/FurnitureView.h"
+#include "src/computer/ProductView.h"
+#include "src/computer/SetPriceView.h"
+#include "src/computer/StoreItemView.h"
+#include "src/computer/StoreView.h"
+#include "src/computer/UIStoreController.h"
+#include "src/core/CommonHelper.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/hud/BoxInfo.h"
+#include "src/hud/CleanStoreUI.h"
+#include "src/hud/EarnMoney.h"
+#include "src/hud/GameMessage.h"
+#include "src/hud/TextLocalizedChange.h"
 #include "src/player/Player.h"
+#include "src/tern_library/audio/AudioManager.h"
+#include "src/tern_library/common/TweenHelper.h"
+#include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::MainUI {
+
+using Tern_Library::Common::TweenHelper;
+using Tern_Library::NET::ConstValue;
+using Character = GamePlay::Character::Player;
+
+namespace {
+
+void Click() {
+  if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
+}
+
+void Switch(const engine::Ref<engine::SceneNode>& widget, bool status) {
+  if (auto* n = widget.get()) n->SetActive(status);
+}
+
+Character* ThePlayer() {
+  auto* gm = GameManager::instance;
+  return gm ? gm->player.get() : nullptr;
+}
+
+}  // namespace
+
+// ---- counters and name -----------------------------------------------------------------------
+
+void UIController::UpdateUI() {
+  const UserData& user = PlayerDataPref::userData();
+  if (auto* t = textPlayerCash.get()) t->text = CommonHelper::ConvertMoney(user.money);
+  if (auto* t = textPlayerEnergy.get()) t->text = std::to_string(user.energy);
+}
+
+void UIController::UpdateStoreLevel() {
+  const UserData& user = PlayerDataPref::userData();
+  if (auto* t = textStoreLevel.get()) t->OnChangeArguments(std::to_string(user.storeLevel));
+  if (auto* fill = storeLevelProcess.get()) {
+    const int max = user.GetExpMAX();
+    fill->SetFillAmount(max > 0 ? static_cast<float>(user.storeExp) / static_cast<float>(max) : 0);
+  }
+}
+
+void UIController::LoadStoreName() {
+  const std::string name = PlayerDataPref::StoreName();
+  for (const auto& r : storeName)
+    if (auto* t = r.get()) t->text = name;
+}
+
+// ---- messages --------------------------------------------------------------------------------
 
 void UIController::ShowMessage(const std::string& mess, const engine::Colour& aColor) {
   engine::LogInfo("message {}", mess);
   recentMessages.push_back({mess, aColor});
   while (recentMessages.size() > kRecentMessages) recentMessages.pop_front();
+  engine::SceneNode* parent = messageParent.get();
+  if (!parent || messageTemplate.empty()) return;
+  engine::SceneNode* copy = engine::SceneBuilder::Instantiate(engine(), scene(), messageTemplate, parent);
+  if (!copy) return;
+  if (auto* message = copy->GetComponent<GameMessage>()) {
+    message->isMain = false;
+    message->InitMessage(mess, aColor);
+  } else {
+    engine::LogError("{}: the message template \"{}\" has no GameMessage", node().path(), messageTemplate);
+    scene().Destroy(copy);
+  }
 }
 
 void UIController::ShowMainMess(const std::string& constValue) {
-  auto* gm = GameManager::instance;
-  if (gm && gm->player && gm->player->state != GamePlay::Character::Player::STATE::IDLE) return;
+  if (Character* p = ThePlayer(); p && p->state != Character::STATE::IDLE) return;
   mainMessKey = constValue;
-  if (auto* label = mainMess.get()) {
-    label->text = engine().RequireService<engine::Localization>().Get(constValue);
-    label->colour = {1, 1, 1, 1};
-    label->node().SetActive(true);
-  }
+  if (auto* line = mainMess.get()) line->InitMessage(constValue, {1, 1, 1, 1});
 }
 
 void UIController::HideMainMess() {
   mainMessKey.clear();
-  if (auto* label = mainMess.get()) label->node().SetActive(false);
+  if (auto* line = mainMess.get()) line->node().SetActive(false);
 }
 
-void UIController::ActiveBtnEndDay(bool status) {
-  endDayShown = status;
-  if (auto* b = btnEndDay.get()) b->SetActive(status);
+// ---- queue -----------------------------------------------------------------------------------
+
+void UIController::ShowWaitingPanel() {
+  // A panel destroyed while it waited is passed over, so the queue never stalls on it.
+  while (!waitingShowPanel.empty()) {
+    engine::Ref<Panel> next = waitingShowPanel.front();
+    waitingShowPanel.erase(waitingShowPanel.begin());
+    if (Panel* panel = next.get()) {
+      panel->Show();
+      return;
+    }
+  }
 }
 
-void UIController::ActiveBtnLeaveCheckout(bool status) {
-  leaveCheckoutShown = status;
-  if (auto* b = btnLeave.get()) b->SetActive(status);
-  if (auto* d = defaultButton.get()) d->SetActive(!status);
+// ---- popups ----------------------------------------------------------------------------------
+
+void UIController::ShowSetNamePopup() {
+  engine::CanvasGroup* popup = setNamePopup.get();
+  if (!popup) return;
+  if (auto* field = setNameField.get()) field->SetTextWithoutNotify(PlayerDataPref::StoreName());
+  popup->interactable = true;
+  popup->blocksRaycasts = true;
+  popup->node().SetActive(true);
+  engine().tweens().KillTarget(popup);
+  TweenHelper::TweenChangeAlphaCanvasGroup(*popup, 0, 1, 0.2f, true);
+  CommonHelper::ShowObject(adsIcon);
+  CommonHelper::ShowObject(setNameClose);
 }
 
-namespace {
-void Switch(const engine::Ref<engine::SceneNode>& widget, bool status) {
-  if (auto* n = widget.get()) n->SetActive(status);
+void UIController::ConfirmSetName() {
+  const std::string name = setNameField ? setNameField->text() : std::string();
+  const size_t length = engine::DecodeUtf8(name).size();
+  if (length < 1 || length > kMaxStoreName) {
+    ShowMessage("_validName", red);
+    return;
+  }
+  auto* gm = GameManager::instance;
+  if (!gm) return;
+  engine::Ref<UIController> self(this);
+  gm->CallRewardAds(ConstValue::Reward::ReNameStore, [self, name] {
+    PlayerDataPref::SetStoreName(name);
+    if (UIController* hud = self.get()) {
+      hud->HideSetName();
+      hud->LoadStoreName();
+    }
+  });
 }
-}  // namespace
+
+void UIController::HideSetName() {
+  Click();
+  engine::CanvasGroup* popup = setNamePopup.get();
+  if (!popup) return;
+  popup->blocksRaycasts = false;
+  engine().tweens().KillTarget(popup);
+  engine::Ref<engine::CanvasGroup> target(popup);
+  TweenHelper::TweenChangeAlphaCanvasGroup(*popup, 0, 0.2f, true).OnComplete([target] {
+    if (auto* p = target.get()) p->node().SetActive(false);
+  });
+}
+
+void UIController::OnSettingClick() {
+  Click();
+  if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnSetting);
+  engine::CanvasGroup* panel = settingPanel.get();
+  if (!panel) return;
+  panel->node().SetActive(true);
+  engine().tweens().KillTarget(panel);
+  TweenHelper::TweenChangeAlphaCanvasGroup(*panel, 0, 1, 0.2f, true);
+}
+
+void UIController::OnComputerClick() {
+  if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnOpenComputer);
+  HideMainMess();
+  ActiveBtnComputer(false);
+  if (auto* computer = uIStoreController.get()) computer->ActiveComputer();
+  if (auto* tutorial = TutorialManager::instance()) tutorial->LoadStep();
+}
+
+void UIController::OpenShop() {
+  OnComputerClick();
+}
+
+void UIController::OpenShopFor(const std::string& location) {
+  if (auto* computer = uIStoreController.get())
+    computer->ActiveComputer(UIComputer::UIStoreController::kShopTab, location,
+                             UIComputer::UIStoreController::Type::BUY);
+}
+
+void UIController::ShowSetPriceView() {
+  if (auto* tutorial = TutorialManager::instance()) tutorial->OnSetPriceClick();
+  Click();
+  if (Character* p = ThePlayer())
+    if (auto* view = setPriceView.get()) view->Init(p->displayPrice.get());
+}
+
+void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) {
+  if (auto* view = setPriceView.get()) view->Init(targetPrice);
+}
+
+void UIController::ShowEndDayPanel() {
+  ActiveBtnEndDay(false);
+  // Until the day report exists it closes at once: the report's closing starts the new day and
+  // keeps the money as yesterday's balance.
+  if (auto* gm = GameManager::instance) gm->OnEndDay();
+  PlayerDataPref::SetYesterdayBalance(PlayerDataPref::userData().money);
+}
+
+// ---- context buttons -------------------------------------------------------------------------
 
 bool UIController::Shown(const engine::Ref<engine::SceneNode>& widget) {
   const auto* n = widget.get();
   return n && n->activeSelf();
+}
+
+void UIController::ActiveBtnEndDay(bool status) {
+  endDayShown = status;
+  Switch(btnEndDay, status);
+}
+
+void UIController::ActiveBtnLeaveCheckout(bool status) {
+  leaveCheckoutShown = status;
+  Switch(btnLeave, status);
+  Switch(defaultButton, !status);
 }
 
 void UIController::ActiveBtnCheckout(bool status) {
@@ -81,7 +261,7 @@ void UIController::ActiveBtnSetPrice(bool status) {
 }
 
 void UIController::ActiveBtnStore(bool active, int currentStatus) {
-  // STATUS: OPEN = 0, CLOSE = 1.
+  // StoreStatus::STATUS: OPEN = 0, CLOSE = 1.
   const bool closed = currentStatus == 1;
   Switch(btnOpenStore, active && closed);
   Switch(btnCloseStore, active && !closed);
@@ -89,8 +269,13 @@ void UIController::ActiveBtnStore(bool active, int currentStatus) {
 }
 
 void UIController::ActiveBtnMove(bool status) {
+  if (TutorialManager::currentStep() <= kLastStepWithoutMove) return;
   Switch(btnMove, status);
-  if (status) ShowMainMess("_holdToMove");
+  if (status) {
+    ShowMainMess("_holdToMove");
+    return;
+  }
+  if (Character* p = ThePlayer()) p->MoveShelfOnUp();
 }
 
 void UIController::ActiveBtnBoxPlayer(bool status) {
@@ -99,31 +284,200 @@ void UIController::ActiveBtnBoxPlayer(bool status) {
   Switch(btnRestoreItem, status);
 }
 
-void UIController::ActiveBtnOpen(bool status) { Switch(btnOpen, status); }
-void UIController::ActiveBtnClose(bool status) { Switch(btnClose, status); }
-void UIController::ActiveBtnPlace(bool status) { Switch(btnPlace, status); }
-void UIController::ActiveBtnThrowTrash(bool status) { Switch(btnThrowTrash, status); }
-void UIController::ActiveBtnBusiness(bool status) { Switch(btnBusiness, status); }
-void UIController::ActiveBtnPickTrash(bool status) { Switch(btnPickTrash, status); }
+void UIController::ActiveBtnOpen(bool status) {
+  Switch(btnOpen, status);
+}
+void UIController::ActiveBtnClose(bool status) {
+  Switch(btnClose, status);
+}
+void UIController::ActiveBtnPlace(bool status) {
+  Switch(btnPlace, status);
+}
+void UIController::ActiveBtnThrowTrash(bool status) {
+  Switch(btnThrowTrash, status);
+}
+void UIController::ActiveBtnBusiness(bool status) {
+  Switch(btnBusiness, status);
+}
+void UIController::ActiveBtnPickTrash(bool status) {
+  Switch(btnPickTrash, status);
+}
 void UIController::ActiveBtnSetName(bool) {}
 
-void UIController::ShowEndDayPanel() {
-  ActiveBtnEndDay(false);
-  // Until the day report exists it closes at once: the report's closing starts the new day and
-  // keeps the money as yesterday's balance.
-  if (auto* gm = GameManager::instance) gm->OnEndDay();
-  PlayerDataPref::SetYesterdayBalance(PlayerDataPref::userData().money);
+engine::TweenHandle UIController::FadeButtonGroup(float value, float duration) {
+  if (auto* j = joy.get()) {
+    engine().tweens().KillTarget(j);
+    TweenHelper::TweenChangeAlphaCanvasGroup(*j, value, duration);
+  }
+  engine::CanvasGroup* buttons = buttonGroup.get();
+  if (!buttons) return {};
+  buttons->interactable = value == 1;
+  buttons->blocksRaycasts = value == 1;
+  engine().tweens().KillTarget(buttons);
+  return TweenHelper::TweenChangeAlphaCanvasGroup(*buttons, value, duration);
 }
 
-void UIController::ShowWaitingPanel() {
-  while (!waitingShowPanel.empty()) {
-    engine::Ref<Panel> next = waitingShowPanel.front();
-    waitingShowPanel.erase(waitingShowPanel.begin());
-    if (Panel* panel = next.get()) {
-      panel->Show();
-      return;
-    }
+// ---- hints -----------------------------------------------------------------------------------
+
+void UIController::ShowHand(engine::SceneNode* parent, float, float rotateZ) {
+  engine::SceneNode* hand = tutorialHand.get();
+  if (!hand || !parent) return;
+  hand->SetParent(parent, false);
+  hand->SetAsLastSibling();
+  hand->SetRotation(engine::QuatFromEuler({0, 0, rotateZ}));
+  hand->SetLocalScale(engine::Vec3(1.3f));
+  hand->SetLocalPosition(engine::Vec3(0));
+  if (auto* rect = hand->GetComponent<engine::RectTransform>()) {
+    rect->anchorMin = rect->anchorMax = engine::Vec2(0.5f);
+    rect->anchoredPosition = engine::Vec2(0);
   }
+  hand->SetActive(true);
+}
+
+namespace {
+engine::SceneNode* NodeOf(const engine::Component* c) {
+  return c ? &c->node() : nullptr;
+}
+
+// The first row's add-to-cart button of a store list, or null.
+template <class View>
+engine::SceneNode* FirstAddButton(const View* view) {
+  if (!view || view->listItems.empty()) return nullptr;
+  const UIComputer::StoreItemView* row = view->listItems.front().get();
+  return row ? NodeOf(row->btnBuy.get()) : nullptr;
+}
+}  // namespace
+
+void UIController::ShowPickupTutorial() {
+  ShowHand(btnPickUp.get(), 1, 0);
+}
+void UIController::ShowOpenBoxTutorial() {
+  ShowHand(btnOpen.get(), 1, -40);
+}
+void UIController::ShowPlaceTutorial() {
+  ShowHand(btnPlace.get(), 1, 0);
+}
+void UIController::ShowThrowTutorial() {
+  ShowHand(btnThrowTrash.get(), 1, 0);
+}
+void UIController::ShowSetpriceTutorial() {
+  ShowHand(btnSetPr.get(), 1, 0);
+}
+void UIController::ShowOpenStoreTutorial() {
+  ShowHand(btnChangeBoardStore.get(), 1, 0);
+}
+void UIController::ShowCheckoutTutorial() {
+  ShowHand(btnCheckout.get(), 1, 0);
+}
+void UIController::ShowLeaveCheckoutTutorial() {
+  ShowHand(btnLeave.get(), 1, 0);
+}
+void UIController::ShowPCTutorial() {
+  ShowHand(btnComputer.get(), 1, 0);
+}
+void UIController::ShowTutEndDay() {
+  ShowHand(btnEndDay.get(), 1, 0);
+}
+void UIController::ShowTutSkipDelivery() {
+  ShowHand(btnSkipDelivery.get(), 1, 0);
+}
+
+void UIController::ShowAddToCartTutorial() {
+  const auto* computer = uIStoreController.get();
+  const auto* store = computer ? computer->storeView.get() : nullptr;
+  ShowHand(FirstAddButton(store ? store->productView.get() : nullptr), 1, 0);
+}
+
+void UIController::ShowAddToCartFurniture() {
+  const auto* computer = uIStoreController.get();
+  const auto* store = computer ? computer->storeView.get() : nullptr;
+  ShowHand(FirstAddButton(store ? store->furnitureView.get() : nullptr), 1, 0);
+}
+
+void UIController::ShowBuyTutorial() {
+  const auto* computer = uIStoreController.get();
+  const auto* store = computer ? computer->storeView.get() : nullptr;
+  const auto* cart = store ? store->cart.get() : nullptr;
+  ShowHand(cart ? NodeOf(cart->btnBuy.get()) : nullptr, 1, 0);
+}
+
+namespace {
+engine::SceneNode* TabWith(const UIComputer::UIStoreController* computer, ConstValue::Inter value) {
+  if (!computer) return nullptr;
+  for (const auto& t : computer->storeToggle)
+    if (const auto* tab = t.get(); tab && tab->value == value) return &tab->node();
+  return nullptr;
+}
+}  // namespace
+
+void UIController::ShowManagementTutorial() {
+  ShowHand(TabWith(uIStoreController.get(), ConstValue::Inter::ComputerBtnManager), 1, 120);
+}
+
+void UIController::ShowStoreTabTutorial() {
+  ShowHand(TabWith(uIStoreController.get(), ConstValue::Inter::ComputerBtnStore), 1, 120);
+}
+
+void UIController::ShowFurnitureTutorial() {
+  const auto* computer = uIStoreController.get();
+  const auto* store = computer ? computer->storeView.get() : nullptr;
+  ShowHand(store ? NodeOf(store->furnitureTab.get()) : nullptr, 1, 120);
+}
+
+void UIController::ShowTutThrow() {
+  if (PlayerDataPref::IsShowTutThrow()) return;
+  ShowHand(btnThrow.get(), 1, 0);
+  PlayerDataPref::SetIsShowTutThrow(true);
+}
+
+void UIController::ShowScrollTutorial() {
+  CommonHelper::ShowObject(scrollHand);
+}
+void UIController::HideScrollTutorial() {
+  CommonHelper::HideObject(scrollHand);
+}
+
+// ---- life cycle ------------------------------------------------------------------------------
+
+void UIController::Start() {
+  engine::Ref<UIController> self(this);
+  const auto wire = [this, self](const engine::Ref<engine::SceneNode>& button, const char* location) {
+    engine::SceneNode* n = button.get();
+    auto* b = n ? n->GetComponent<engine::Button>() : nullptr;
+    if (!b) return;
+    b->onClick.AddListener(
+        [self, location] {
+          if (UIController* hud = self.get()) hud->OpenShopFor(location);
+        },
+        this);
+  };
+  wire(btnAddEnergy, "energy");
+  wire(btnAddCash, "cash");
+  UpdateStoreLevel();
+  UpdateUI();
+  LoadStoreName();
+}
+
+void UIController::OnEnable() {
+  UserData& user = PlayerDataPref::userData();
+  engine::Ref<UIController> self(this);
+  resourceListener_ = user.updateResource.Add([self] {
+    if (UIController* hud = self.get()) hud->UpdateUI();
+  });
+  levelListener_ = user.updateStoreLevel.Add([self] {
+    if (UIController* hud = self.get()) hud->UpdateStoreLevel();
+  });
+  cashListener_ = user.addCash.Add([self](float value) {
+    if (UIController* hud = self.get())
+      if (EarnMoney* earn = hud->earnMoney.get()) earn->Init(value);
+  });
+}
+
+void UIController::OnDisable() {
+  UserData& user = PlayerDataPref::userData();
+  user.updateResource.Remove(resourceListener_);
+  user.updateStoreLevel.Remove(levelListener_);
+  user.addCash.Remove(cashListener_);
 }
 
 void UIController::SetLocalized(engine::Label* label, const std::string& key, int argument) {
@@ -131,27 +485,32 @@ void UIController::SetLocalized(engine::Label* label, const std::string& key, in
   label->text = label->engine().RequireService<engine::Localization>().Format(key, argument);
 }
 
-// Unfinished: the price popup, the box-info panel and the clean-store gauge come with the HUD
-// work; until then these keep the main line and log what would open.
-void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) {
-  if (targetPrice) engine::LogInfo("price popup for {}", targetPrice->node().path());
+void UIController::RegisterMethods() {
+  auto& r = engine::ComponentRegistry::Global();
+  r.RegisterMethod("OnComputerClick", &UIController::OnComputerClick);
+  r.RegisterMethod("OpenShop", &UIController::OpenShop);
+  r.RegisterMethod("OnSettingClick", &UIController::OnSettingClick);
+  r.RegisterMethod("ShowSetPriceView", static_cast<void (UIController::*)()>(&UIController::ShowSetPriceView));
+  r.RegisterMethod("ShowSetNamePopup", &UIController::ShowSetNamePopup);
+  r.RegisterMethod("ConfirmSetName", &UIController::ConfirmSetName);
+  r.RegisterMethod("HideSetName", &UIController::HideSetName);
 }
 
-void UIController::ShowBoxInfo(const GamePlay::CardBox*) {}
+void UIController::ShowBoxInfo(const GamePlay::CardBox* box) {
+  if (auto* info = boxInfo.get()) info->Show(box);
+}
 
-void UIController::HideBoxInfo() {}
+void UIController::HideBoxInfo() {
+  if (auto* info = boxInfo.get()) info->Hide();
+}
 
 void UIController::LoadTextItemInBox(int countItem) {
-  auto* gm = GameManager::instance;
-  if (gm && gm->player && gm->player->state != GamePlay::Character::Player::STATE::IDLE) return;
   mainMessKey = "_boxItems";
-  if (auto* label = mainMess.get()) {
-    label->text = engine().RequireService<engine::Localization>().Format("_boxItems", countItem);
-    label->colour = {1, 1, 1, 1};
-    label->node().SetActive(true);
-  }
+  if (auto* line = mainMess.get()) line->LoadTextItemInBox(countItem);
 }
 
-void UIController::UpdateCleanStoreUI() {}
+void UIController::UpdateCleanStoreUI() {
+  if (auto* gauge = cleanStoreUI.get()) gauge->UpdateUI();
+}
 
 }  // namespace Game::Scripts::MainUI

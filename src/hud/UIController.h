@@ -1,31 +1,46 @@
 #pragma once
-// The HUD singleton of the gameplay scene.
-//
-// Unfinished: only what the coordinator, the day clock, the store and the floor need exists yet:
-// messages (kept in `recentMessages` until the floating-message widget comes), the main hint
-// line, the context buttons as shown/hidden states (with their widgets switched when the scene
-// wires them), the day and time texts, the status colours and the queue of waiting panels. The
-// counters, popups, pointing hands and the widgets themselves come with the HUD work.
+// The HUD singleton of the gameplay scene: the player's money, energy, level, day and time, the
+// store's name, the context buttons the player controller switches, hint and floating messages,
+// the tutorial's pointing hands, the references to every HUD popup and the queue of panels that
+// wait to be shown one after another.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
 #include "src/hud/Panel.h"
 #include "src/tern_library/common/SingletonMono.h"
 
 namespace engine {
+class CanvasGroup;
 class Image;
+class InputField;
 class Label;
+}  // namespace engine
+
+namespace Game::Scripts::GamePlay {
+class DisplayPriceControl;
 }
 
 namespace Game::Scripts::GamePlay {
 class CardBox;
-class DisplayPriceControl;
 }  // namespace Game::Scripts::GamePlay
 
+namespace Game::Scripts::UIComputer {
+class SetPriceView;
+class UIStoreController;
+}  // namespace Game::Scripts::UIComputer
+
 namespace Game::Scripts::MainUI {
+
+class BoxInfo;
+class CleanStoreUI;
+class EarnMoney;
+class GameMessage;
+class SuggestPanel;
+class TextLocalizedChange;
 
 class UIController : public Tern_Library::Common::SingletonMono<UIController> {
  public:
@@ -35,27 +50,75 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   };
   /// Messages kept for inspection; the oldest go first.
   static constexpr size_t kRecentMessages = 32;
+  /// Store names take 1 to this many characters.
+  static constexpr size_t kMaxStoreName = 15;
+  /// The move button never shows up to this tutorial step.
+  static constexpr int kLastStepWithoutMove = 14;
 
   engine::Colour red{1, 0, 0, 1};
   engine::Colour green{0, 1, 0, 1};
   engine::Colour greenDark{0, 0.5f, 0, 1};
 
+  // Store-name popup.
+  engine::Ref<engine::CanvasGroup> setNamePopup;
+  engine::Ref<engine::InputField> setNameField;
+  /// The rewarded-ad marker on the confirm button.
+  engine::Ref<engine::SceneNode> adsIcon;
+  engine::Ref<engine::SceneNode> setNameClose;
+
+  // Context buttons (the player controller switches most of them every idle frame).
+  engine::Ref<engine::SceneNode> btnPickUp, btnRestoreItem, btnDropBox, btnThrow, btnCheckout, btnComputer, btnOpen,
+      btnClose, btnOpenStore, btnCloseStore, btnPlace, btnSetPr, btnSetName, btnThrowTrash, btnBusiness, btnEndDay,
+      btnChangeBoardStore, btnSkipDelivery, btnAddCash, btnAddEnergy, btnPickTrash, btnLeave, btnMove;
+
+  // Groups.
+  /// The move, turn and sell controls of furniture being moved.
+  engine::Ref<engine::SceneNode> moveSheflGroup;
+  /// The normal button set, hidden while the leave-checkout button shows.
+  engine::Ref<engine::SceneNode> defaultButton;
+  engine::Ref<engine::CanvasGroup> buttonGroup;
+  engine::Ref<engine::CanvasGroup> joy;
+
+  // Hints.
+  engine::Ref<engine::SceneNode> tutorialHand;
+  engine::Ref<engine::SceneNode> scrollHand;
+
+  // Panels.
+  engine::Ref<engine::CanvasGroup> settingPanel;
+  engine::Ref<UIComputer::UIStoreController> uIStoreController;
+  engine::Ref<UIComputer::SetPriceView> setPriceView;
+  engine::Ref<EarnMoney> earnMoney;
+  engine::Ref<SuggestPanel> suggestPanel;
+  engine::Ref<CleanStoreUI> cleanStoreUI;
+  engine::Ref<Panel> reviewPopup;
+  engine::Ref<BoxInfo> boxInfo;
+
+  /// Panels waiting to be shown, first in first out.
+  std::vector<engine::Ref<Panel>> waitingShowPanel;
+
+  // Counters.
+  engine::Ref<engine::Image> storeLevelProcess;
+  /// Filled by the player while the move button is held.
+  engine::Ref<engine::Image> moveShelfProgress;
   /// Localised template of the day text; its one argument is the number of days passed.
   std::string textDayKey = "_day";
   engine::Ref<engine::Label> textDay;
   engine::Ref<engine::Label> textTime;
-  engine::Ref<engine::Label> mainMess;
-  engine::Ref<engine::SceneNode> btnEndDay;
-  engine::Ref<engine::SceneNode> btnLeave;
-  engine::Ref<engine::SceneNode> defaultButton;
-  // Context buttons the player controller switches (wired in the scene).
-  engine::Ref<engine::SceneNode> btnPickUp, btnRestoreItem, btnDropBox, btnThrow, btnCheckout, btnComputer, btnOpen,
-      btnClose, btnOpenStore, btnCloseStore, btnPlace, btnSetPr, btnThrowTrash, btnBusiness, btnPickTrash, btnMove;
-  engine::Ref<engine::SceneNode> moveSheflGroup;
-  engine::Ref<Panel> reviewPopup;
+  engine::Ref<engine::Label> textPlayerCash;
+  engine::Ref<engine::Label> textPlayerEnergy;
+  /// One argument: the store level.
+  engine::Ref<TextLocalizedChange> textStoreLevel;
 
-  /// Panels waiting to be shown, first in first out.
-  std::vector<engine::Ref<Panel>> waitingShowPanel;
+  /// Texts that show the store's name.
+  std::vector<engine::Ref<engine::Label>> storeName;
+
+  // Messages.
+  /// The template of a floating message, created under `messageParent`.
+  std::string messageTemplate = "GameMessage";
+  engine::Ref<engine::SceneNode> messageParent;
+  /// The one main hint line.
+  engine::Ref<GameMessage> mainMess;
+
   std::deque<Message> recentMessages;
   /// The main hint line's key while shown, else empty.
   std::string mainMessKey;
@@ -66,11 +129,42 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   bool checkoutShown = false;
   bool moveShelfShown = false;
 
-  /// A floating message by localisation key.
+  // Counters and name.
+  void UpdateUI();
+  void UpdateStoreLevel();
+  void LoadStoreName();
+
+  /// A floating message by localisation key; several may show at once.
   void ShowMessage(const std::string& mess, const engine::Colour& aColor);
-  /// The main hint line; only while the player is idle.
+  /// The main hint line, in white; only while the player is idle.
   void ShowMainMess(const std::string& constValue);
   void HideMainMess();
+
+  /// Shows the first waiting panel, if any, after taking it off the queue.
+  void ShowWaitingPanel();
+
+  // Popups.
+  void ShowSetNamePopup();
+  /// A name of 1 to 15 characters costs one rewarded video; others are refused with "_validName".
+  void ConfirmSetName();
+  void HideSetName();
+  void OnSettingClick();
+  void OpenShop();
+  void OnComputerClick();
+  /// The price popup for the price label the player looks at.
+  void ShowSetPriceView();
+  void ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice);
+  /// The box-info panel for a targeted box (its empty form for a box without products).
+  void ShowBoxInfo(const GamePlay::CardBox* box);
+  void HideBoxInfo();
+  /// The main line while a box is carried: the number of products in it ("_boxItems").
+  void LoadTextItemInBox(int countItem);
+  /// The clean-store gauge counts the loose boxes and the trash again.
+  void UpdateCleanStoreUI();
+  /// Hides the end-of-day button and opens the day report.
+  void ShowEndDayPanel();
+
+  // Context buttons.
   void ActiveBtnEndDay(bool status);
   void ActiveBtnLeaveCheckout(bool status);
   void ActiveBtnCheckout(bool status);
@@ -80,6 +174,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ActiveBtnSetPrice(bool status);
   /// The open-store button while the store is closed, the close-store button while it is open.
   void ActiveBtnStore(bool active, int currentStatus);
+  /// Ignored up to tutorial step 14; hiding it ends a running hold.
   void ActiveBtnMove(bool status);
   /// Drop, throw and put-back together, while a box is carried.
   void ActiveBtnBoxPlayer(bool status);
@@ -89,15 +184,47 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ActiveBtnThrowTrash(bool status);
   void ActiveBtnBusiness(bool status);
   void ActiveBtnPickTrash(bool status);
+  /// The player offers it while looking at the board; the HUD ignores it.
   void ActiveBtnSetName(bool status);
+  /// Fades the buttons and the joystick to `value`; the buttons take input only at exactly 1.
+  engine::TweenHandle FadeButtonGroup(float value, float duration);
   /// Whether a context widget is shown (tests, autoplay).
   static bool Shown(const engine::Ref<engine::SceneNode>& widget);
-  /// Hides the end-of-day button and opens the day report.
-  void ShowEndDayPanel();
-  /// Shows the first waiting panel, if any, after taking it off the queue.
-  void ShowWaitingPanel();
+
+  // Hints.
+  /// Puts the pointing hand on `parent` (the scale argument is kept for callers; the hand keeps
+  /// its own size).
+  void ShowHand(engine::SceneNode* parent, float scale, float rotateZ);
+  void ShowPickupTutorial();
+  void ShowOpenBoxTutorial();
+  void ShowPlaceTutorial();
+  void ShowThrowTutorial();
+  void ShowSetpriceTutorial();
+  void ShowOpenStoreTutorial();
+  void ShowCheckoutTutorial();
+  void ShowLeaveCheckoutTutorial();
+  void ShowPCTutorial();
+  void ShowAddToCartTutorial();
+  void ShowBuyTutorial();
+  void ShowManagementTutorial();
+  void ShowStoreTabTutorial();
+  void ShowFurnitureTutorial();
+  void ShowAddToCartFurniture();
+  void ShowTutEndDay();
+  void ShowTutSkipDelivery();
+  /// Only the first time ever.
+  void ShowTutThrow();
+  void ShowScrollTutorial();
+  void HideScrollTutorial();
+
   /// Sets a HUD text to a localised key with up to one argument.
   static void SetLocalized(engine::Label* label, const std::string& key, int argument);
+  /// Registers the methods the HUD's buttons call; part of the component table.
+  static void RegisterMethods();
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   template <class V>
   void VisitFields(V& v) {
@@ -105,13 +232,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("red", red);
     v("green", green);
     v("greenDark", greenDark);
-    v("textDayKey", textDayKey);
-    v("textDay", textDay);
-    v("textTime", textTime);
-    v("mainMess", mainMess);
-    v("btnEndDay", btnEndDay);
-    v("btnLeave", btnLeave);
-    v("defaultButton", defaultButton);
+    v("setNamePopup", setNamePopup);
+    v("setNameField", setNameField);
+    v("adsIcon", adsIcon);
+    v("setNameClose", setNameClose);
     v("btnPickUp", btnPickUp);
     v("btnRestoreItem", btnRestoreItem);
     v("btnDropBox", btnDropBox);
@@ -124,27 +248,51 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("btnCloseStore", btnCloseStore);
     v("btnPlace", btnPlace);
     v("btnSetPr", btnSetPr);
+    v("btnSetName", btnSetName);
     v("btnThrowTrash", btnThrowTrash);
     v("btnBusiness", btnBusiness);
+    v("btnEndDay", btnEndDay);
+    v("btnChangeBoardStore", btnChangeBoardStore);
+    v("btnSkipDelivery", btnSkipDelivery);
+    v("btnAddCash", btnAddCash);
+    v("btnAddEnergy", btnAddEnergy);
     v("btnPickTrash", btnPickTrash);
+    v("btnLeave", btnLeave);
     v("btnMove", btnMove);
     v("moveSheflGroup", moveSheflGroup);
+    v("defaultButton", defaultButton);
+    v("buttonGroup", buttonGroup);
+    v("joy", joy);
+    v("tutorialHand", tutorialHand);
+    v("scrollHand", scrollHand);
+    v("settingPanel", settingPanel);
+    v("uIStoreController", uIStoreController);
+    v("setPriceView", setPriceView);
+    v("earnMoney", earnMoney);
+    v("suggestPanel", suggestPanel);
+    v("cleanStoreUI", cleanStoreUI);
     v("reviewPopup", reviewPopup);
+    v("boxInfo", boxInfo);
+    v("storeLevelProcess", storeLevelProcess);
     v("moveShelfProgress", moveShelfProgress);
+    v("textDayKey", textDayKey);
+    v("textDay", textDay);
+    v("textTime", textTime);
+    v("textPlayerCash", textPlayerCash);
+    v("textPlayerEnergy", textPlayerEnergy);
+    v("textStoreLevel", textStoreLevel);
+    v("storeName", storeName);
+    v("messageTemplate", messageTemplate);
+    v("messageParent", messageParent);
+    v("mainMess", mainMess);
   }
 
-  // What the player controller shows through the HUD.
-  /// Fill 0..1 of the hold-to-move progress.
-  engine::Ref<engine::Image> moveShelfProgress;
-  /// The price popup for `targetPrice`.
-  void ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice);
-  /// The box-info panel for a targeted box (its empty form for a box without products).
-  void ShowBoxInfo(const GamePlay::CardBox* box);
-  void HideBoxInfo();
-  /// The main line while a box is carried: the number of products in it ("_boxItems").
-  void LoadTextItemInBox(int countItem);
-  /// The clean-store gauge counts the loose boxes again.
-  void UpdateCleanStoreUI();
+ private:
+  /// The computer on its shop tab for a purchase visit from `location`.
+  void OpenShopFor(const std::string& location);
+  int resourceListener_ = 0;
+  int levelListener_ = 0;
+  int cashListener_ = 0;
 };
 
 }  // namespace Game::Scripts::MainUI

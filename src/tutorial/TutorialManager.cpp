@@ -1,6 +1,7 @@
 #include "src/tutorial/TutorialManager.h"
 
 #include "src/core/PlayerDataPref.h"
+#include "src/tern_library/common/DelayCallMaster.h"
 
 namespace Game::Scripts {
 
@@ -36,6 +37,45 @@ void TutorialManager::PickUpBox() {}
 void TutorialManager::PickUpBox2() {}
 void TutorialManager::PlaceProgress() {}
 void TutorialManager::HideThrowBoxTut() {}
+
+void TutorialManager::NextTutorial() {
+  SetCurrentStep(currentStep() + 1);
+  LoadStep();
+}
+
+namespace {
+// Moves the tutorial on when it stands at `step`.
+void NextAt(TutorialManager& tutorial, int step) {
+  if (TutorialManager::currentStep() == step) tutorial.NextTutorial();
+}
+}  // namespace
+
+void TutorialManager::TapPC() {
+  if (currentStep() == 13 || currentStep() == 18) NextTutorial();
+}
+
+void TutorialManager::ResetTutorial() {
+  const int step = currentStep();
+  if (step >= 18 && step <= 20)
+    SetCurrentStep(18);
+  else if (step == 8 || step == 9 || step == 14 || step == 15)
+    SetCurrentStep(13);
+  LoadStep();
+}
+
+void TutorialManager::AddToCart() { NextAt(*this, 14); }
+void TutorialManager::BuyTutorial() { NextAt(*this, 15); }
+void TutorialManager::ScrollItem() { NextAt(*this, 22); }
+void TutorialManager::OnSetPriceClick() { NextAt(*this, 8); }
+void TutorialManager::ClickStoreTab() { NextAt(*this, 21); }
+void TutorialManager::ManagementClick() { NextAt(*this, 19); }
+
+void TutorialManager::SetPriceOnChangeOK() {
+  if (currentStep() != 9 || !isActiveAndEnabled()) return;
+  StartRoutine(Tern_Library::Common::DelayCallMaster::WaitAndDoIE(0.3f, [self = engine::Ref<TutorialManager>(this)] {
+    if (auto* t = self.get()) NextAt(*t, 9);
+  }));
+}
 
 void TutorialManager::Awake() {
   current = this;

@@ -32,6 +32,27 @@ class TutorialManager : public engine::Component {
   void PickUpBox2();
   void PlaceProgress();
   void HideThrowBoxTut();
+  /// The computer has finished opening: steps 13 and 18 move on.
+  void TapPC();
+  /// A tutorial caught in the price or ordering steps goes back to the computer step (13), one
+  /// in the licence steps to 18; then the step is shown again.
+  void ResetTutorial();
+  /// A product went into the cart: step 14 moves on.
+  void AddToCart();
+  /// An order was paid: step 15 moves on.
+  void BuyTutorial();
+  /// The product list reached its bottom: step 22 moves on.
+  void ScrollItem();
+  /// The set-price button: step 8 moves on.
+  void OnSetPriceClick();
+  /// A price was confirmed: step 9 moves on a moment later.
+  void SetPriceOnChangeOK();
+  /// The computer's store tab: step 21 moves on.
+  void ClickStoreTab();
+  /// The computer's management tab: step 19 moves on.
+  void ManagementClick();
+  /// The current step is done: the next one is saved and shown.
+  void NextTutorial();
 
   void Awake() override;
   void OnDestroy() override;

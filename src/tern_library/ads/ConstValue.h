@@ -1,5 +1,6 @@
 #pragma once
 // Ad placements. A placement reaches the ads facade as the value's name, exactly as written here.
+#include <string>
 #include <string_view>
 
 namespace Tern_Library::NET {
@@ -38,6 +39,10 @@ struct ConstValue {
     FreeCashier = 7,
     X2RewardLvelUp = 8,
   };
+
+  /// Where the last out-of-resources suggestion came from ("out_of_money_shop"); reported with a
+  /// purchase made after it. Empty until a suggestion sets it.
+  static inline std::string currentPosition;
 
   /// The placement text of a value; empty for a number outside the enumeration.
   static std::string_view Name(Inter value);

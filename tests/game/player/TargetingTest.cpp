@@ -3,6 +3,8 @@
 // an emptied box; lit controls going dark one per frame; the slot marker for an open box.
 #include <gtest/gtest.h>
 
+#include "src/tutorial/TutorialManager.h"
+
 #include <functional>
 #include <map>
 #include <set>
@@ -31,6 +33,8 @@ class TargetingTest : public grocer::testing::PlayerTest {
 
   void SetUp() override {
     PlayerTest::SetUp();
+    // Past the tutorial every context button is in play (the move button waits for step 15).
+    Game::Scripts::TutorialManager::SetCurrentStep(Game::Scripts::TutorialManager::kCompleteTutorial);
     PlayerDataPref::userData().storeLevel = MyStore::kTrashFromLevel + 1;
     MyStore::Current()->SpawnTrash({-4, 0, 10});
     PlayerDataPref::userData().storeLevel = 1;
