@@ -41,4 +41,19 @@ void GameTracking::ThrowBoxEmpty(const std::string& position) {
   engine::LogDebug("throw_box_empty {}", position);
 }
 
+void GameTracking::CheckoutStart() {
+  engine::LogDebug("checkout_start");
+}
+
+void GameTracking::CheckoutEnd() {
+  auto& visit = PlayerDataPref::checkoutProperty();
+  engine::LogDebug("checkout_end customers {} after {} s earning {}", visit.customer_number, visit.play_time,
+                   visit.cash_earn);
+  visit.Reset();
+}
+
+void GameTracking::TrackDrop() {
+  engine::LogDebug("drop_tracking {}", PlayerDataPref::DropTracking());
+}
+
 }  // namespace Game::Scripts

@@ -25,6 +25,12 @@ class GameTracking {
   static void OpenBox();
   /// An empty box was thrown: "trash", "in_supermarket" or "out_supermarket".
   static void ThrowBoxEmpty(const std::string& position);
+  /// The player stepped into a checkout.
+  static void CheckoutStart();
+  /// The player left the checkout: reports and zeroes the checkout-visit counters.
+  static void CheckoutEnd();
+  /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
+  static void TrackDrop();
 };
 
 }  // namespace Game::Scripts

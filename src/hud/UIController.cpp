@@ -105,6 +105,11 @@ void UIController::ActiveBtnBusiness(bool status) { Switch(btnBusiness, status);
 void UIController::ActiveBtnPickTrash(bool status) { Switch(btnPickTrash, status); }
 void UIController::ActiveBtnSetName(bool) {}
 
+void UIController::ShowSuggestEnergy(const std::string& position) {
+  suggestionShown = "out_of_energy_" + position;
+  engine::LogInfo("suggestion {}", suggestionShown);
+}
+
 void UIController::ShowEndDayPanel() {
   ActiveBtnEndDay(false);
   // Until the day report exists it closes at once: the report's closing starts the new day and

@@ -86,6 +86,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ActiveBtnSetName(bool status);
   /// Whether a context widget is shown (tests, autoplay).
   static bool Shown(const engine::Ref<engine::SceneNode>& widget);
+  /// The out-of-energy suggestion for the caller's `position` ("skip_delivery"); until the
+  /// suggestion panel comes with the popups work it is only kept in `suggestionShown`.
+  void ShowSuggestEnergy(const std::string& position);
+  std::string suggestionShown;
   /// Hides the end-of-day button and opens the day report.
   void ShowEndDayPanel();
   /// Shows the first waiting panel, if any, after taking it off the queue.

@@ -30,6 +30,10 @@ void TutorialManager::OpenBox() {}
 void TutorialManager::ShowThrowBoxTut() {}
 void TutorialManager::OpenStoreClick() {}
 void TutorialManager::LeaveCheckout() {}
+void TutorialManager::TapCheckOut() {}
+void TutorialManager::PerformCheckout() {}
+void TutorialManager::OrderProduct() {}
+void TutorialManager::ShowTutorialBox(GamePlay::CardBox*) {}
 
 void TutorialManager::Awake() {
   current = this;
