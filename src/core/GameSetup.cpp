@@ -6,7 +6,10 @@
 #include "engine/json/Json.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/customers/Customer.h"
+#include "src/customers/SalesTotals.h"
 #include "src/floor/BoxLoader.h"
+#include "src/floor/DeliveryManager.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
@@ -19,7 +22,7 @@ const char* BootSceneName() {
   return "Gameplay";
 }
 
-void FillRunReport(engine::Engine&, engine::Json& report) {
+void FillRunReport(engine::Engine& e, engine::Json& report) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   const UserData& user = PlayerDataPref::userData();
@@ -44,6 +47,16 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   report.Set("unitsOnShelves", units);
   report.Set("boxes", static_cast<int64_t>(gm->boxLoader ? gm->boxLoader->Boxes().size() : 0));
   report.Set("trash", trash);
+  const auto& sales = GamePlay::SalesTotals::Of(e);
+  report.Set("customersServed", sales.customersServed);
+  report.Set("revenue", std::round(sales.revenue * 100) / 100);
+  int64_t inside = 0;
+  if (GamePlay::MyStore* store = gm->store.get())
+    for (const auto& c : store->currentCustomers)
+      if (c) ++inside;
+  report.Set("customersInStore", inside);
+  const auto* delivery = GamePlay::DeliveryManager::instance();
+  report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -2,13 +2,16 @@
 // The real gameplay scene set up for customers: the tutorial finished, the two default shelves
 // stocked, and helpers that play the checkout the way a player does, through taps on the world
 // and presses of HUD buttons.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/UiEventSystem.h"
+#include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
@@ -116,6 +119,66 @@ class CustomerSceneTest : public GameplayTest {
     return StepUntil([&] { return c.activeCustomer && c.activeCustomer->status == Customer::STATUS::PAY &&
                                   c.isReadyCheckout && !c.waitingProduct.empty(); },
                      maxFrames);
+  }
+
+  static const Game::Scripts::ProductSOData* Product(const char* name) {
+    return Game::Scripts::ItemDataList::Instance()->GetItemDataByName(name);
+  }
+
+  /// A customer from the pool walking up to `c` with `count` units of each named product, as if
+  /// it had just shopped; after paying it walks the first street path.
+  Customer* CustomerAtCounter(Checkout& c, const std::vector<std::pair<const char*, int>>& basket) {
+    auto* pool = Game::Scripts::GamePlay::PoolingController::Instance();
+    auto* controller = Game::Scripts::GamePlay::CustomerController::instance;
+    Customer* customer = pool->SpawnCustomer(&controller->node(), false);
+    controller->listCustomer.emplace_back(customer);
+    customer->points = controller->points;
+    customer->index = 2;
+    customer->targetPoint = customer->points[2];
+    for (const auto& [name, count] : basket)
+      for (int i = 0; i < count; ++i) {
+        auto* unit = pool->SpawnProduct(&customer->node(), Product(name));
+        unit->node().SetLocalScale(engine::Vec3(0));
+        customer->listBuyItems.emplace_back(unit);
+      }
+    customer->status = Customer::STATUS::WALKING_TO_PAY;
+    customer->checkoutTable = &c;
+    c.AddCustomer(customer);
+    const engine::Vec3 place = c.GetCustomerPosition(customer);
+    customer->node().SetPosition(place + engine::Vec3(0.5f, 0, 0.5f));
+    if (!customer->agent->enabled()) customer->agent->SetEnabled(true);
+    customer->agent->Warp(place + engine::Vec3(0.5f, 0, 0.5f));
+    customer->agent->SetDestination(place);
+    return customer;
+  }
+
+  /// The shown card or cash of the customer being served at `c`.
+  engine::SceneNode* PayObject(Checkout& c) {
+    Customer* customer = c.activeCustomer.get();
+    if (!customer) return nullptr;
+    return customer->payType == Customer::PAY_TYPE::CREDIT ? customer->creditCard.get() : customer->cash.get();
+  }
+
+  /// Lays out `dollars` of change from the drawer's buttons, largest first.
+  void LayOutChange(float dollars) {
+    static const std::pair<const char*, int> kDrawer[] = {
+        {"Note_100", 10000}, {"Note_50", 5000}, {"Note_20", 2000}, {"Note_10", 1000}, {"Note_5", 500},
+        {"Note_1", 100},     {"Coin_50c", 50},  {"Coin_25c", 25},  {"Coin_10c", 10},  {"Coin_5c", 5},
+        {"Coin_1c", 1}};
+    long cents = std::lround(dollars * 100.0f);
+    for (const auto& [button, value] : kDrawer)
+      while (cents >= value) {
+        PressUi(std::string("HUD/CashOutMainUI/Cash/") + button);
+        cents -= value;
+      }
+  }
+
+  /// Units of products waiting in the product pool.
+  static size_t PooledUnits() {
+    size_t n = 0;
+    for (const auto& [key, queue] : Game::Scripts::GamePlay::PoolingController::Instance()->productPool._pools)
+      n += queue.size();
+    return n;
   }
 
   /// Every unit in the world: on shelves, in boxes, carried, on counters or parked in the pool.
