@@ -121,6 +121,8 @@ void Checkout::Refuse() {
 void Checkout::FlyToBag(ProductItem& item, float duration) {
   engine::SceneNode& n = item.node();
   if (auto* h = item.highlightControl.get()) h->SetHighLight(false);
+  // Scanned and on its way: a tap must reach what is still on the counter behind it.
+  if (auto* c = item.col.get()) c->SetEnabled(false);
   const engine::Vec3 to = shoppingBag ? shoppingBag->position() : n.position();
   TweenHelper::TweenMoveTime(n, to, duration).OnComplete([unit = engine::Ref<ProductItem>(&item)] {
     if (ProductItem* p = unit.get()) p->node().SetActive(false);
@@ -422,6 +424,9 @@ void Checkout::OnPayBackDone() {
   if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
   if (auto* audio = Audio()) audio->PlayAudCheckOutSuccess();
   Reset();
+  // Left set, the flag would start an empty automatic sale, and keep a cashier hired later from
+  // ever leaving.
+  isReadyCheckout = false;
   state = STATE::GET_PRODUCT;
   const engine::Ref<Customer> served = activeCustomer;
   RemoveCustomer(served.get());
@@ -474,6 +479,7 @@ engine::Routine Checkout::AutoSaleRoutine() {
   co_await engine::WaitSeconds{1.8f};
   const engine::Ref<Customer> served = activeCustomer;
   if (!served) {
+    isReadyCheckout = false;
     autoRunning_ = false;
     co_return;
   }
