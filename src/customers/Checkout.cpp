@@ -41,18 +41,26 @@ using Tern_Library::Common::TweenHelper;
 const engine::Colour kGreen{0, 1, 0, 1};
 const engine::Colour kRed{1, 0, 0, 1};
 
-MainUI::UIController* Hud() { return MainUI::UIController::Instance(); }
+MainUI::UIController* Hud() {
+  return MainUI::UIController::Instance();
+}
 
 MainUI::CashOutMainUI* CashPanel() {
   auto* gm = GameManager::instance;
   return gm ? gm->cashOutMainUI.get() : nullptr;
 }
 
-AudioManager* Audio() { return AudioManager::Ins(); }
+AudioManager* Audio() {
+  return AudioManager::Ins();
+}
 
-float Round2(float v) { return CommonHelper::RoundToNearest(v, 2); }
+float Round2(float v) {
+  return CommonHelper::RoundToNearest(v, 2);
+}
 
-float TagPrice(const ProductItem& item) { return item.itemData ? item.itemData->GetTagPrice() : 0; }
+float TagPrice(const ProductItem& item) {
+  return item.itemData ? item.itemData->GetTagPrice() : 0;
+}
 
 bool IsUnder(const engine::SceneNode& n, const engine::Ref<engine::SceneNode>& root) {
   const engine::SceneNode* r = root.get();
@@ -269,7 +277,8 @@ void Checkout::HandleTap() {
   engine::RaycastHit hit;
   const bool scanning = state == STATE::GET_PRODUCT;
   const engine::LayerMask mask = engine::LayerMask::Of(engine::Layers::NameToLayer(scanning ? "Item" : "PayMethod"));
-  if (!physics.ScreenRaycast(*camera, touch->position, hit, kTapDistance, mask, engine::QueryTriggerInteraction::Collide) ||
+  if (!physics.ScreenRaycast(*camera, touch->position, hit, kTapDistance, mask,
+                             engine::QueryTriggerInteraction::Collide) ||
       !hit.node)
     return;
   if (!scanning) {
@@ -375,8 +384,7 @@ void Checkout::CashOutOnClick(float number) {
 void Checkout::SpawnMoneyObject(float value) {
   PoolingController* pool = PoolingController::Instance();
   engine::SceneNode* parent = moneyParent ? moneyParent.get() : &node();
-  MoneyObject* money =
-      pool ? pool->SpawnMoneyObject(value, parent->position(), parent->rotation(), parent) : nullptr;
+  MoneyObject* money = pool ? pool->SpawnMoneyObject(value, parent->position(), parent->rotation(), parent) : nullptr;
   if (!money) return;
   moneyObjects.emplace_back(money);
   if (auto* audio = Audio()) value >= 0.8f ? audio->PlayMoney() : audio->PlayCoin();

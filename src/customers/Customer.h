@@ -23,7 +23,14 @@ class ShopInteractionPoint;
 
 class Customer : public engine::Component {
  public:
-  enum class STATUS : int { WALKING_AROUND = 0, WALKING_TO_SHOP = 1, SHOPING = 2, WALKING_TO_PAY = 3, PAY = 4, PAY_DONE = 5 };
+  enum class STATUS : int {
+    WALKING_AROUND = 0,
+    WALKING_TO_SHOP = 1,
+    SHOPING = 2,
+    WALKING_TO_PAY = 3,
+    PAY = 4,
+    PAY_DONE = 5
+  };
   enum class BUY_POSITION : int { HIGH = 0, MEDIUM = 1, LOW = 2, NONE = 3 };
   enum class PAY_TYPE : int { CREDIT = 0, CASH = 1 };
 

@@ -25,7 +25,9 @@ void PaymentScreen::ResetAll() {
   SetBill(0);
 }
 
-void PaymentScreen::SetBill(float price) { SetText(billTotal, CommonHelper::ConvertMoney(price)); }
+void PaymentScreen::SetBill(float price) {
+  SetText(billTotal, CommonHelper::ConvertMoney(price));
+}
 
 void PaymentScreen::ShowCreditPayment(float total) {
   ShowAny(creditPayment.get());

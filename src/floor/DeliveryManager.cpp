@@ -30,7 +30,9 @@ float SkipPrice(const ProductSOData* head) {
 
 }  // namespace
 
-DeliveryManager* DeliveryManager::instance() { return current; }
+DeliveryManager* DeliveryManager::instance() {
+  return current;
+}
 
 void DeliveryManager::Awake() {
   ShowView(false);
@@ -137,8 +139,8 @@ void DeliveryManager::SpawnBoxReward() {
   if (!catalogue || catalogue->listLicense.empty()) return;
   const size_t k = owned.size();
   const LicenseSOData* licence = k < catalogue->listLicense.size() ? catalogue->listLicense[k]
-                                 : k > 0                          ? owned.back()
-                                                                  : nullptr;
+                                 : k > 0                           ? owned.back()
+                                                                   : nullptr;
   if (!licence || licence->items.empty()) return;
   const ProductSOData* product = *CommonHelper::RandomToList(licence->items);
   if (k == 1) {
@@ -165,7 +167,9 @@ void DeliveryManager::SpawnBoxReward() {
   if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage("_haveNewReward", hud->green);
 }
 
-void DeliveryManager::SaveData() const { PlayerDataPref::SaveDelivery(listDeliveryItems, targetTime); }
+void DeliveryManager::SaveData() const {
+  PlayerDataPref::SaveDelivery(listDeliveryItems, targetTime);
+}
 
 void DeliveryManager::LoadData() {
   auto saved = PlayerDataPref::LoadDelivery();

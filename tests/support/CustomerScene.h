@@ -34,11 +34,12 @@ inline std::string StockedShelves(int units) {
   // The smaller shelf's slots hold two units of these products.
   const std::string a = std::to_string(units < 2 ? units : 2);
   return R"({"list": [
-    {"id": 1, "itemName": ["BottledWater", "CannedBeans", "TomatoSoup"], "itemNumber": [)" + a + "," + a + "," + a +
+    {"id": 1, "itemName": ["BottledWater", "CannedBeans", "TomatoSoup"], "itemNumber": [)" +
+         a + "," + a + "," + a +
          R"(], "tagPrice": [1, 1.5, 1.5],
      "position": {"x": 2, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 6},
-    {"id": 2, "itemName": ["Spaghetti", "PotatoChips", "ChocolateBar", "GummyBears"], "itemNumber": [)" + n + "," +
-         n + "," + n + "," + n + R"(], "tagPrice": [1.5, 1.75, 1.25, 1.95],
+    {"id": 2, "itemName": ["Spaghetti", "PotatoChips", "ChocolateBar", "GummyBears"], "itemNumber": [)" +
+         n + "," + n + "," + n + "," + n + R"(], "tagPrice": [1.5, 1.75, 1.25, 1.95],
      "position": {"x": 5, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0}]})";
 }
 
@@ -116,9 +117,12 @@ class CustomerSceneTest : public GameplayTest {
 
   /// Steps until some customer stands at `c`'s counter with its products laid down.
   bool WaitForCustomerAt(Checkout& c, int maxFrames = 60 * 180) {
-    return StepUntil([&] { return c.activeCustomer && c.activeCustomer->status == Customer::STATUS::PAY &&
-                                  c.isReadyCheckout && !c.waitingProduct.empty(); },
-                     maxFrames);
+    return StepUntil(
+        [&] {
+          return c.activeCustomer && c.activeCustomer->status == Customer::STATUS::PAY && c.isReadyCheckout &&
+                 !c.waitingProduct.empty();
+        },
+        maxFrames);
   }
 
   static const Game::Scripts::ProductSOData* Product(const char* name) {
@@ -162,9 +166,8 @@ class CustomerSceneTest : public GameplayTest {
   /// Lays out `dollars` of change from the drawer's buttons, largest first.
   void LayOutChange(float dollars) {
     static const std::pair<const char*, int> kDrawer[] = {
-        {"Note_100", 10000}, {"Note_50", 5000}, {"Note_20", 2000}, {"Note_10", 1000}, {"Note_5", 500},
-        {"Note_1", 100},     {"Coin_50c", 50},  {"Coin_25c", 25},  {"Coin_10c", 10},  {"Coin_5c", 5},
-        {"Coin_1c", 1}};
+        {"Note_100", 10000}, {"Note_50", 5000}, {"Note_20", 2000}, {"Note_10", 1000}, {"Note_5", 500}, {"Note_1", 100},
+        {"Coin_50c", 50},    {"Coin_25c", 25},  {"Coin_10c", 10},  {"Coin_5c", 5},    {"Coin_1c", 1}};
     long cents = std::lround(dollars * 100.0f);
     for (const auto& [button, value] : kDrawer)
       while (cents >= value) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/locale/NumberFormat.h"
+#include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/PaymentScreen.h"
@@ -15,7 +16,6 @@
 #include "src/hud/CashOutMainUI.h"
 #include "src/hud/UIController.h"
 #include "src/player/HighlightControl.h"
-#include "engine/ui/Label.h"
 #include "tests/support/CustomerScene.h"
 
 namespace {
@@ -45,7 +45,8 @@ class CheckoutTest : public grocer::testing::CustomerSceneTest {
 
   /// Serves customers with `basket` at `c` (the player behind it) until one holds out the way
   /// of paying asked for; the others pay exactly. Returns it, scanned and tapped.
-  Customer* ServeUntilPaying(Checkout& c, Customer::PAY_TYPE wanted, const std::vector<std::pair<const char*, int>>& basket) {
+  Customer* ServeUntilPaying(Checkout& c, Customer::PAY_TYPE wanted,
+                             const std::vector<std::pair<const char*, int>>& basket) {
     for (int i = 0; i < 12; ++i) {
       Customer* customer = Arrive(c, basket);
       EXPECT_TRUE(ScanAll(c));
@@ -104,9 +105,15 @@ TEST_F(CheckoutTest, LinePlacesAndTheSixPerLineRule) {
 
 TEST_F(CheckoutTest, CashHandedOverFollowsTheBanknoteRule) {
   // What a customer may hand over for a bill, besides the bill itself (11 times in 100).
-  const std::map<float, std::set<float>> table = {
-      {7.30f, {10, 20, 50}}, {73, {100}},   {12.5f, {20, 50}}, {55, {55, 60, 70, 100}}, {0.99f, {1, 5, 10, 20, 50}},
-      {50, {50}},            {120, {120, 150}}, {0, {0}},     {-3, {0}}};
+  const std::map<float, std::set<float>> table = {{7.30f, {10, 20, 50}},
+                                                  {73, {100}},
+                                                  {12.5f, {20, 50}},
+                                                  {55, {55, 60, 70, 100}},
+                                                  {0.99f, {1, 5, 10, 20, 50}},
+                                                  {50, {50}},
+                                                  {120, {120, 150}},
+                                                  {0, {0}},
+                                                  {-3, {0}}};
   for (const auto& [bill, allowed] : table) {
     engine->random().Seed(17);
     int exact = 0;
@@ -134,8 +141,8 @@ TEST_F(CheckoutTest, CashHandedOverFollowsTheBanknoteRule) {
 
 TEST_F(CheckoutTest, KeypadTextAndTheCardTolerance) {
   const std::pair<const char*, float> parsed[] = {{"12.5", 12.5f}, {"12.50", 12.5f}, {".5", 0.5f}, {"7.", 7},
-                                                  {"0012", 12},    {"", 0},          {".", 0},    {"1.2.3", 0},
-                                                  {"abc", 0},      {"1e3", 0},       {"-4", 0},   {"12,5", 0}};
+                                                  {"0012", 12},    {"", 0},          {".", 0},     {"1.2.3", 0},
+                                                  {"abc", 0},      {"1e3", 0},       {"-4", 0},    {"12,5", 0}};
   for (const auto& [text, value] : parsed) EXPECT_EQ(Checkout::ParseAmount(text), value) << text;
   EXPECT_TRUE(Checkout::Approximately(Checkout::ParseAmount("12.5"), 12.50f));
   EXPECT_FALSE(Checkout::Approximately(Checkout::ParseAmount("12.49"), 12.50f));

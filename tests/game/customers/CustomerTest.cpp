@@ -95,9 +95,9 @@ TEST_F(CustomerTest, EntersOnlyAtItsDecisionPointWhileTheStoreAdmitsIt) {
     ShopInteractionPoint* spot = customer->shopPoint.get();
     ASSERT_TRUE(spot) << c.name;
     EXPECT_TRUE(spot->CanBuyProducts(customer));
-    EXPECT_NE(std::find(store().currentCustomers.begin(), store().currentCustomers.end(),
-                        engine::Ref<Customer>(customer)),
-              store().currentCustomers.end());
+    EXPECT_NE(
+        std::find(store().currentCustomers.begin(), store().currentCustomers.end(), engine::Ref<Customer>(customer)),
+        store().currentCustomers.end());
     EXPECT_GE(customer->productNumber, 1);
     EXPECT_LE(customer->productNumber, 5);
   }
@@ -145,9 +145,9 @@ TEST_F(CustomerTest, HowManyProductsACustomerWants) {
 
 TEST_F(CustomerTest, PickUpHeightClasses) {
   const std::pair<float, Customer::BUY_POSITION> table[] = {
-      {0.0f, Customer::BUY_POSITION::LOW},     {0.49f, Customer::BUY_POSITION::LOW},
-      {0.5f, Customer::BUY_POSITION::MEDIUM},  {1.49f, Customer::BUY_POSITION::MEDIUM},
-      {1.5f, Customer::BUY_POSITION::HIGH},    {2.2f, Customer::BUY_POSITION::HIGH}};
+      {0.0f, Customer::BUY_POSITION::LOW},    {0.49f, Customer::BUY_POSITION::LOW},
+      {0.5f, Customer::BUY_POSITION::MEDIUM}, {1.49f, Customer::BUY_POSITION::MEDIUM},
+      {1.5f, Customer::BUY_POSITION::HIGH},   {2.2f, Customer::BUY_POSITION::HIGH}};
   for (const auto& [y, height] : table) EXPECT_EQ(Customer::BuyPositionOf(y), height) << y;
 }
 
@@ -207,12 +207,11 @@ TEST_F(CustomerTest, ACustomerWhoseProductsWereAllTakenLeavesWithoutPaying) {
 
 TEST_F(CustomerTest, OneInFiveIsAPasserByOnTheFourthPath) {
   Customer* c = AtTheDoor();
-  const std::set<engine::SceneNode*> street(
-      [&] {
-        std::set<engine::SceneNode*> s;
-        for (const auto& p : controller().point3) s.insert(p.get());
-        return s;
-      }());
+  const std::set<engine::SceneNode*> street([&] {
+    std::set<engine::SceneNode*> s;
+    for (const auto& p : controller().point3) s.insert(p.get());
+    return s;
+  }());
   int passers = 0;
   for (int i = 0; i < 1000; ++i) {
     c->Init();
@@ -262,7 +261,8 @@ TEST_F(CustomerTest, CustomersComeInThroughTheDoorAroundTheFurnitureAndQueue) {
   // Footprints nobody may stand in: shelves and counters (a customer's radius is 0.3).
   std::vector<engine::Bounds> furniture;
   for (auto* shelf : store().Shelves()) furniture.push_back(shelf->GetComponent<engine::Collider>()->bounds());
-  for (const auto& r : store().checkoutTables) furniture.push_back(r->node().Find("Counter")->GetComponent<engine::Collider>()->bounds());
+  for (const auto& r : store().checkoutTables)
+    furniture.push_back(r->node().Find("Counter")->GetComponent<engine::Collider>()->bounds());
   std::map<Customer*, engine::Vec3> last;
   int crossings = 0;
   const bool queued = StepUntil(
@@ -272,8 +272,8 @@ TEST_F(CustomerTest, CustomersComeInThroughTheDoorAroundTheFurnitureAndQueue) {
           if (!c || !c->node().activeInHierarchy()) continue;
           const engine::Vec3 p = c->node().position();
           for (const auto& b : furniture) {
-            const bool inside = std::abs(p.x - b.center.x) < b.extents.x - 0.05f &&
-                                std::abs(p.z - b.center.z) < b.extents.z - 0.05f;
+            const bool inside =
+                std::abs(p.x - b.center.x) < b.extents.x - 0.05f && std::abs(p.z - b.center.z) < b.extents.z - 0.05f;
             EXPECT_FALSE(inside) << c->node().name() << " walked into furniture at " << p.x << ", " << p.z;
           }
           if (auto it = last.find(c); it != last.end() && (it->second.z < 0) != (p.z < 0)) {

@@ -21,7 +21,9 @@ namespace {
 using namespace Game::Scripts;
 using namespace Game::Scripts::GamePlay;
 
-const ProductSOData* Product(const char* name) { return ItemDataList::Instance()->GetItemDataByName(name); }
+const ProductSOData* Product(const char* name) {
+  return ItemDataList::Instance()->GetItemDataByName(name);
+}
 
 class DeliveryTest : public grocer::testing::GameplayTest {
  protected:
@@ -170,9 +172,8 @@ TEST_F(DeliveryTest, TheQueueSurvivesARestartAndBadSavedLinesAreDropped) {
   EXPECT_TRUE(PanelShown());
 
   // A line whose product the catalogue no longer has is dropped, and said so.
-  engine->prefs().SetString("DeliveryData",
-                            R"({"currentTime":5,"cardItems":[{"item":{"instanceID":99999},"count":3},)"
-                            R"({"item":{"instanceID":1004},"count":1}]})");
+  engine->prefs().SetString("DeliveryData", R"({"currentTime":5,"cardItems":[{"item":{"instanceID":99999},"count":3},)"
+                                            R"({"item":{"instanceID":1004},"count":1}]})");
   engine->prefs().Flush();
   {
     grocer::testing::LogCapture log;
@@ -185,7 +186,8 @@ TEST_F(DeliveryTest, TheQueueSurvivesARestartAndBadSavedLinesAreDropped) {
   EXPECT_NEAR(delivery().targetTime, 5, 0.1);
 
   // One whose time had run out is not restored.
-  engine->prefs().SetString("DeliveryData", R"({"currentTime":0,"cardItems":[{"item":{"instanceID":1004},"count":1}]})");
+  engine->prefs().SetString("DeliveryData",
+                            R"({"currentTime":0,"cardItems":[{"item":{"instanceID":1004},"count":1}]})");
   engine->prefs().Flush();
   engine.reset();
   StartOn(dir.path());
