@@ -13,6 +13,7 @@
 #include "src/core/ProductSOData.h"
 #include "src/customers/PaymentScreen.h"
 #include "src/customers/SalesTotals.h"
+#include "src/customers/UIItemCheckOut.h"
 #include "src/hud/CashOutMainUI.h"
 #include "src/hud/UIController.h"
 #include "src/player/HighlightControl.h"
@@ -220,6 +221,37 @@ TEST_F(CheckoutTest, ChangeIsRoundedAfterEveryCoinAndShowsWhetherItCovers) {
   EXPECT_EQ(c.givingCash, c.changeCash);
   EXPECT_EQ(c.paymentScreen->cashGiving->text,
             "<color=#00FF07>" + CommonHelper::ConvertMoney(c.changeCash) + "</color>");
+
+  // Change the player's money cannot cover is refused: no sale takes the money below zero.
+  user().money = c.givingCash - 0.01f;
+  PressUi("HUD/CashOutMainUI/Cash/Confirm");
+  EXPECT_EQ(hud().recentMessages.back().key, "_incorrectMoney");
+  EXPECT_EQ(c.state, Checkout::STATE::PAY_BACK);
+  EXPECT_FLOAT_EQ(user().money, c.givingCash - 0.01f);
+  user().money = c.givingCash;
+  const float received = c.reviceCash;
+  PressUi("HUD/CashOutMainUI/Cash/Confirm");
+  EXPECT_EQ(c.state, Checkout::STATE::GET_PRODUCT);
+  EXPECT_NEAR(user().money, received, 1e-4) << "the cash taken, less the change handed back";
+}
+
+TEST_F(CheckoutTest, AReceiptLineCountsUnitsAtThePackagePrice) {
+  auto* line = NewNode("Line")->AddComponent<UIItemCheckOut>();
+  engine::Label* texts[4];
+  for (int i = 0; i < 4; ++i) texts[i] = NewNode("Text", &line->node())->AddComponent<engine::Label>();
+  line->textName = texts[0];
+  line->textUnit = texts[1];
+  line->textPrice = texts[2];
+  line->textTotal = texts[3];
+  const ProductSOData* cola = Product("ColaCan");
+  line->Init(cola);
+  EXPECT_EQ(texts[0]->text, cola->itemName);
+  EXPECT_EQ(texts[1]->text, "1");
+  EXPECT_EQ(texts[2]->text, "$13.2");
+  EXPECT_EQ(texts[3]->text, "$13.2");
+  line->Add(2);
+  EXPECT_EQ(texts[1]->text, "3");
+  EXPECT_EQ(texts[3]->text, "$39.6");
 }
 
 TEST_F(CheckoutTest, TapsOnNothingOrOnAStrayItemAndButtonsWithoutACustomerDoNothing) {

@@ -257,6 +257,35 @@ TEST_F(CustomerTest, DoubleSpeedSpeedsUpWalkingAndTheShoppingTimer) {
   EXPECT_NEAR(c->tmpCount, 2.0f, 0.05f) << "two seconds of shopping in one";
 }
 
+TEST_F(CustomerTest, OutOfSightAfterPayingOrLateAtNightGoesBackToThePool) {
+  controller().maxCustomer = 0;
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_TRUE(camera);
+  const engine::Vec3 ahead = camera->node().position() + camera->node().forward() * 6.0f;
+  const engine::Vec3 behind = camera->node().position() - camera->node().forward() * 6.0f;
+  struct Case {
+    Customer::STATUS status;
+    float hour;
+    bool removed;
+  } cases[] = {{Customer::STATUS::PAY_DONE, 10, true},
+               {Customer::STATUS::WALKING_AROUND, 23.5f, true},
+               {Customer::STATUS::WALKING_AROUND, 10, false},
+               {Customer::STATUS::WALKING_TO_PAY, 23.5f, false}};
+  for (const auto& c : cases) {
+    gm().dayNightCycle->SetHour(c.hour);
+    Customer* customer = AtTheDoor(8);
+    customer->status = c.status;
+    customer->targetPoint.reset();
+    customer->agent->Warp({ahead.x, 0, ahead.z});
+    Step(2);
+    ASSERT_TRUE(customer->node().activeInHierarchy());
+    customer->agent->Warp({behind.x, 0, behind.z});
+    Step(2);
+    EXPECT_EQ(!customer->node().activeInHierarchy(), c.removed) << static_cast<int>(c.status) << " at " << c.hour;
+    if (customer->node().activeInHierarchy()) Dismiss(customer);
+  }
+}
+
 TEST_F(CustomerTest, CustomersComeInThroughTheDoorAroundTheFurnitureAndQueue) {
   // Footprints nobody may stand in: shelves and counters (a customer's radius is 0.3).
   std::vector<engine::Bounds> furniture;

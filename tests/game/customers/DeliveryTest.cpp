@@ -121,7 +121,7 @@ TEST_F(DeliveryTest, SkippingCostsEnergyOrSuggestsGettingSome) {
   user.energy = 20;
   ASSERT_TRUE(engine->RequireService<engine::UiEventSystem>().Press("HUD/DeliveryView/BtnSkipDelivery"));
   EXPECT_EQ(user.energy, 20 - chicken->energyCost);
-  Step(2);
+  Step();
   EXPECT_EQ(Boxes(), 1u) << "delivered in the next frame";
   EXPECT_FALSE(PanelShown()) << "that was the last line";
 
