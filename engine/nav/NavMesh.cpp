@@ -318,6 +318,8 @@ GeometryBuffer CollectStaticGeometry(SceneManager& scenes) {
       // Furniture with an obstacle is carved at run time; baking it too would leave its old
       // place blocked after it moves.
       if (node.GetComponentInParent<NavMeshObstacle>()) continue;
+      // A walking character's own collider is not part of the world it walks on.
+      if (node.GetComponentInParent<NavMeshAgent>()) continue;
       GeometryBuffer part;
       source->AppendStaticGeometry(part);
       out.Append(part);

@@ -12,7 +12,8 @@
 // only the tops of solids taller than a step (furniture, walls) they are removed; other ones (a
 // closed room, the inside of a hollow mesh) stay as marked islands that agents and queries never
 // use and that FindUnreachable reports. Sources on a node with a NavMeshObstacle (or below one)
-// are not baked: that furniture is carved at run time instead.
+// are not baked: that furniture is carved at run time instead. Nor are sources on or below a
+// NavMeshAgent: a walking character is no part of the ground.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -57,6 +57,17 @@ void GameTracking::SetPriceSuccess(const std::string& iName, float iProfit, int 
   engine::LogDebug("set_price_success {} profit {} energy {}", iName, iProfit, iSpend);
 }
 
+void GameTracking::CheckoutStart() {
+  engine::LogDebug("checkout_start");
+}
+
+void GameTracking::CheckoutEnd() {
+  auto& visit = PlayerDataPref::checkoutProperty();
+  engine::LogDebug("checkout_end customers {} after {} s earning {}", visit.customer_number, visit.play_time,
+                   visit.cash_earn);
+  visit.Reset();
+}
+
 void GameTracking::TrackDrop() {
   engine::LogDebug("drop_tracking {}", PlayerDataPref::DropTracking());
 }

@@ -33,7 +33,11 @@ class GameTracking {
   static void ShopEnd(const std::string& trackName, const std::string& pos);
   /// A shelf price was confirmed.
   static void SetPriceSuccess(const std::string& iName, float iProfit, int iSpend);
-  /// The onboarding funnel point the saved drop-tracking counter stands at.
+  /// The player stepped into a checkout.
+  static void CheckoutStart();
+  /// The player left the checkout: reports and zeroes the checkout-visit counters.
+  static void CheckoutEnd();
+  /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
   static void TrackDrop();
 };
 

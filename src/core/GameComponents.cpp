@@ -1,6 +1,8 @@
 #include "src/core/GameComponents.h"
 
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/Animator.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -30,9 +32,12 @@
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
+#include "src/customers/CustomerAnimSuppport.h"
 #include "src/customers/CustomerController.h"
 #include "src/customers/MoneyObject.h"
+#include "src/customers/PaymentScreen.h"
 #include "src/customers/ShopInteractionPoint.h"
+#include "src/customers/UIItemCheckOut.h"
 #include "src/floor/BlockMap.h"
 #include "src/floor/BoxAnimSupport.h"
 #include "src/floor/BoxLoader.h"
@@ -52,6 +57,7 @@
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
+#include "src/hud/CashOutMainUI.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/ReviewPopup.h"
 #include "src/hud/SuggestPanel.h"
@@ -161,6 +167,16 @@ void RegisterGameComponents() {
   UIComputer::SetPriceView::RegisterMethods();
   r.RegisterMethod("ClickStoreTab", &TutorialManager::ClickStoreTab);
   r.RegisterMethod("ManagementClick", &TutorialManager::ManagementClick);
+  r.Register<CustomerAnimSuppport>("CustomerAnimSuppport", kDefault);
+  r.Register<PaymentScreen>("PaymentScreen", kDefault);
+  r.Register<UIItemCheckOut>("UIItemCheckOut", kDefault);
+  r.RegisterMethod("OnSkipEnergyClick", &DeliveryManager::OnSkipEnergyClick);
+  r.Register<MainUI::CashOutMainUI>("CashOutMainUI", kDefault);
+  r.RegisterMethod("OnCreditNumber", &MainUI::CashOutMainUI::OnCreditNumber);
+  r.RegisterMethod("CreditOk", &MainUI::CashOutMainUI::CreditOk);
+  r.RegisterMethod("CashOutClick", &MainUI::CashOutMainUI::CashOutClick);
+  r.RegisterMethod("CashOk", &MainUI::CashOutMainUI::CashOk);
+  r.RegisterMethod("CashReset", &MainUI::CashOutMainUI::CashReset);
 }
 
 }  // namespace Game::Scripts

@@ -18,6 +18,10 @@ class GameDataManager;
 class ProductSOData;
 class TutorialManager;
 
+namespace MainUI {
+class CashOutMainUI;
+}
+
 namespace GamePlay {
 class BoxLoader;
 class BusinessController;
@@ -49,6 +53,8 @@ class GameManager : public engine::Component {
   bool isShowEndDay = false;
   /// A shelf price was confirmed: every slot of that product follows.
   CallbackList<const ProductSOData*, float> _OnChangeTagPrice;
+  /// The cash-register panel of the checkout the player works.
+  engine::Ref<MainUI::CashOutMainUI> cashOutMainUI;
   /// Carry point under the camera that a picked-up box hangs from.
   engine::Ref<engine::SceneNode> fakeHand;
   engine::Ref<DayNightCycle> dayNightCycle;
@@ -111,6 +117,7 @@ class GameManager : public engine::Component {
     v("boxSpawnPosition", boxSpawnPosition);
     v("boxLoader", boxLoader);
     v("storeStatus", storeStatus);
+    v("cashOutMainUI", cashOutMainUI);
     v("fakeHand", fakeHand);
     v("dayNightCycle", dayNightCycle);
   }

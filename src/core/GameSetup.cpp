@@ -7,7 +7,10 @@
 #include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/customers/Customer.h"
+#include "src/customers/SalesTotals.h"
 #include "src/floor/BoxLoader.h"
+#include "src/floor/DeliveryManager.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
@@ -22,7 +25,7 @@ const char* BootSceneName() {
   return "Gameplay";
 }
 
-void FillRunReport(engine::Engine&, engine::Json& report) {
+void FillRunReport(engine::Engine& e, engine::Json& report) {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   const UserData& user = PlayerDataPref::userData();
@@ -53,6 +56,16 @@ void FillRunReport(engine::Engine&, engine::Json& report) {
   const auto* computer =
       MainUI::UIController::IsNull() ? nullptr : MainUI::UIController::Instance()->uIStoreController.get();
   report.Set("ordersPlaced", static_cast<int64_t>(computer ? computer->ordersPlaced : 0));
+  const auto& sales = GamePlay::SalesTotals::Of(e);
+  report.Set("customersServed", sales.customersServed);
+  report.Set("revenue", std::round(sales.revenue * 100) / 100);
+  int64_t inside = 0;
+  if (GamePlay::MyStore* store = gm->store.get())
+    for (const auto& c : store->currentCustomers)
+      if (c) ++inside;
+  report.Set("customersInStore", inside);
+  const auto* delivery = GamePlay::DeliveryManager::instance();
+  report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -1,13 +1,19 @@
 #pragma once
-// Delivery of ordered stock and furniture. Only the queue and its persistence exist yet: the
-// queue is restored when the component is created and saved with the game. The countdown, the
-// delivery panel, the energy skip, dropping the boxes and the reward box come with the delivery
-// work.
+// Delivery of ordered stock and furniture: the queue of order lines, the countdown of its head
+// shown on the HUD's delivery panel with the energy price of skipping it, the boxes dropped at
+// the delivery spot when it ends, the reward box offered after a purchase, and the queue's
+// save and restore.
+#include <string>
 #include <vector>
 
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/core/CardItem.h"
+
+namespace engine {
+class Label;
+}
 
 namespace Game::Scripts::GamePlay {
 
@@ -15,9 +21,25 @@ class DeliveryManager : public engine::Component {
  public:
   /// Skipping a line whose item names no energy cost costs this much.
   static constexpr int kDefaultSkipEnergy = 5;
+  /// Game seconds between two boxes of one line.
+  static constexpr float kBoxInterval = 0.1f;
+  /// Countdown of an unclaimed reward box.
+  static constexpr float kRewardBoxSeconds = 90;
 
   /// The delivery of the running scene, or null.
   static DeliveryManager* instance();
+
+  /// Countdown text; its localised template takes minutes and seconds.
+  engine::Ref<engine::Label> textTimeCount;
+  std::string textTimeCountKey = "_deliveryTime";
+  /// Skip price.
+  engine::Ref<engine::Label> energyCost;
+  /// Where delivered boxes appear; returned boxes wait near it.
+  engine::Ref<engine::SceneNode> spawnPosition;
+  /// Where a reward box stands.
+  engine::Ref<engine::SceneNode> spawnRewardBoxPosition;
+  /// The HUD's delivery panel: countdown, price, skip button.
+  engine::Ref<engine::SceneNode> deliveryView;
 
   /// The queue; its head is being counted down.
   std::vector<CardItem> listDeliveryItems;
@@ -28,28 +50,38 @@ class DeliveryManager : public engine::Component {
   float currentE = 0;
   /// A reward box exists in the world.
   bool haveRewardBox = false;
-  /// Where delivered boxes appear; returned boxes wait near it.
-  engine::Ref<engine::SceneNode> spawnPosition;
-  /// Where a reward box stands.
-  engine::Ref<engine::SceneNode> spawnRewardBoxPosition;
 
   /// Appends the lines and restarts the head's countdown from its full delivery time.
   void SetupADelivery(const std::vector<CardItem>& aList);
-  /// After a paid order: offers a reward box unless one stands in the world.
+  /// The skip button: pays the energy and delivers the head line next frame.
+  void OnSkipEnergyClick();
+  /// After a purchase: a free box of a product of the next licence, unless one waits already.
   void SpawnBoxReward();
+  /// The head line has arrived: its boxes are dropped one after another.
+  void OnDelivertDone();
   /// Writes the queue and the head's countdown ("DeliveryData").
   void SaveData() const;
   /// Restores a saved delivery that still has lines and time left; otherwise the queue is empty.
   void LoadData();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   template <class V>
   void VisitFields(V& v) {
+    v("textTimeCount", textTimeCount);
+    v("textTimeCountKey", textTimeCountKey);
+    v("energyCost", energyCost);
     v("spawnPosition", spawnPosition);
     v("spawnRewardBoxPosition", spawnRewardBoxPosition);
+    v("deliveryView", deliveryView);
   }
+
+ private:
+  void ShowView(bool show);
+  void ShowPrice();
+  engine::Routine DropBoxes(CardItem line);
 };
 
 }  // namespace Game::Scripts::GamePlay

@@ -27,6 +27,7 @@
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
+#include "src/hud/SuggestPanel.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tern_library/audio/AudioManager.h"
@@ -315,6 +316,11 @@ engine::TweenHandle UIController::FadeButtonGroup(float value, float duration) {
   buttons->blocksRaycasts = value == 1;
   engine().tweens().KillTarget(buttons);
   return TweenHelper::TweenChangeAlphaCanvasGroup(*buttons, value, duration);
+}
+
+void UIController::ShowSuggestEnergy(const std::string& position) {
+  suggestionShown = "out_of_energy_" + position;
+  if (auto* panel = suggestPanel.get()) panel->ShowEnergy(position);
 }
 
 // ---- hints -----------------------------------------------------------------------------------

@@ -217,6 +217,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ShowScrollTutorial();
   void HideScrollTutorial();
 
+  /// The out-of-energy suggestion for the caller's `position` ("skip_delivery").
+  void ShowSuggestEnergy(const std::string& position);
+  /// The suggestion last asked for ("out_of_energy_<position>"), for tests and the autoplay.
+  std::string suggestionShown;
   /// Sets a HUD text to a localised key with up to one argument.
   static void SetLocalized(engine::Label* label, const std::string& key, int argument);
   /// Registers the methods the HUD's buttons call; part of the component table.

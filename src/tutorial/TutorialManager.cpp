@@ -76,6 +76,10 @@ void TutorialManager::SetPriceOnChangeOK() {
     if (auto* t = self.get()) NextAt(*t, 9);
   }));
 }
+void TutorialManager::TapCheckOut() {}
+void TutorialManager::PerformCheckout() {}
+void TutorialManager::OrderProduct() {}
+void TutorialManager::ShowTutorialBox(GamePlay::CardBox*) {}
 
 void TutorialManager::Awake() {
   current = this;

@@ -5,6 +5,10 @@
 
 namespace Game::Scripts {
 
+namespace GamePlay {
+class CardBox;
+}
+
 class TutorialManager : public engine::Component {
  public:
   static constexpr int kCompleteTutorial = 24;
@@ -53,6 +57,14 @@ class TutorialManager : public engine::Component {
   void ManagementClick();
   /// The current step is done: the next one is saved and shown.
   void NextTutorial();
+  /// The player stepped into a checkout at step 11.
+  void TapCheckOut();
+  /// A payment the player took is complete.
+  void PerformCheckout();
+  /// A delivery completed at step 16.
+  void OrderProduct();
+  /// The first box of a delivery at step 17.
+  void ShowTutorialBox(GamePlay::CardBox* abox);
 
   void Awake() override;
   void OnDestroy() override;

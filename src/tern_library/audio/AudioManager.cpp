@@ -51,4 +51,26 @@ void AudioManager::PlayOpenBox() {
   Play(openbox, false, "Audio box");
 }
 
+void AudioManager::PlayAudCheckOutSuccess() {
+  Play(checkOutSuccessAud, false, "Audio checkout");
+}
+void AudioManager::PlayAudCheckOutFail() {
+  Play(checkOutFailAud, false, "Audio checkout");
+}
+void AudioManager::PlayAudClickNumber() {
+  Play(clickNumber, false, "Audio number");
+}
+void AudioManager::PlayCoin() {
+  Play(coin, false, "Audio coin");
+}
+void AudioManager::PlayMoney() {
+  Play(money, false, "Audio money");
+}
+void AudioManager::PlayNoti() {
+  Play(noti, false, "Audio noti");
+}
+void AudioManager::PlayShipNoti() {
+  Play(shipNoti, false, "Audio ship");
+}
+
 }  // namespace Tern_Library::Audio

@@ -28,6 +28,13 @@ class AudioManager {
   std::string throwItem;
   std::string placeItem;
   std::string openbox;
+  std::string checkOutSuccessAud;
+  std::string checkOutFailAud;
+  std::string clickNumber;
+  std::string coin;
+  std::string money;
+  std::string noti;
+  std::string shipNoti;
 
   void PlayBackgroundMusic();
   void StopBackgroundMusic();
@@ -35,6 +42,17 @@ class AudioManager {
   void PlayAudThrowItem();
   void PlayPlaceItem();
   void PlayOpenBox();
+  void PlayAudCheckOutSuccess();
+  void PlayAudCheckOutFail();
+  void PlayAudClickNumber();
+  /// Change of less than 0.8 laid out.
+  void PlayCoin();
+  /// Change of 0.8 or more laid out.
+  void PlayMoney();
+  /// A reward box arrived.
+  void PlayNoti();
+  /// A delivery arrived.
+  void PlayShipNoti();
 
   template <class V>
   void VisitFields(V& v) {
@@ -43,6 +61,13 @@ class AudioManager {
     v("throwItem", throwItem);
     v("placeItem", placeItem);
     v("openbox", openbox);
+    v("checkOutSuccessAud", checkOutSuccessAud);
+    v("checkOutFailAud", checkOutFailAud);
+    v("clickNumber", clickNumber);
+    v("coin", coin);
+    v("money", money);
+    v("noti", noti);
+    v("shipNoti", shipNoti);
   }
 
  private:

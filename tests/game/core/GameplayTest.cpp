@@ -159,3 +159,15 @@ TEST_F(CoordinatorTest, PlayTimeAccruesOnlyWhileGameTimeRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameplaySceneTest, TheCoordinatorStaysInTheGameplayScene) {
+  engine::Engine eng(grocer::testing::TestEngineOptions());
+  ASSERT_TRUE(grocer::testing::LoadGameplay(eng));
+  eng.Step();
+  EXPECT_EQ(&Game::Scripts::GameManager::instance->scene(), &eng.scenes().active())
+      << "only the tuning record survives scene changes";
+}
+
+}  // namespace

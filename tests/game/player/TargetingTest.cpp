@@ -246,15 +246,17 @@ TEST_F(TargetingTest, ACounterInUseIsNotOfferedAndTheFirstCounterReachedIsKept) 
     EXPECT_FALSE(first->GetComponent<HighlightControl>()->isShow);
   }
   first->state = Checkout::STATE::NONE;
+  // A counter set busy by hand never saw the player leave it: put the HUD back as leaving does.
+  hud().ActiveBtnLeaveCheckout(false);
   LookAway();
   Stand(counter.feet, counter.look);
   EXPECT_EQ(player().checkoutTable.get(), first);
   // Straight on to the second counter: the first stays remembered until the view is free.
-  Stand({-4.5f, 0, 7}, {-5.6f, 0.6f, 7});
+  Stand({-4.5f, 0, 7}, {-6.0f, 0.6f, 7});
   EXPECT_EQ(player().checkoutTable.get(), first);
   LookAway();
   EXPECT_FALSE(player().checkoutTable);
-  Stand({-4.5f, 0, 7}, {-5.6f, 0.6f, 7});
+  Stand({-4.5f, 0, 7}, {-6.0f, 0.6f, 7});
   EXPECT_EQ(player().checkoutTable.get(), second);
 
   // Taking the counter: the player stops targeting and the main line stays dark.
