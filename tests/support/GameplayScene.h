@@ -14,6 +14,8 @@ namespace grocer::testing {
 
 inline bool LoadGameplay(engine::Engine& e) {
   Game::Scripts::RegisterGameComponents();
+  // The game is played as on the phone it was designed for: the on-screen stick is shown.
+  e.device().hasTouchScreen = true;
   return e.scenes().LoadSceneNow("Gameplay") && Game::Scripts::GameManager::instance;
 }
 
