@@ -26,6 +26,7 @@ std::string Usage() {
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
+         "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
          "  --help             this text\n";
 }
 
@@ -64,6 +65,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--report") {
       if (!value(v)) return std::nullopt;
       cl.reportFile = v;
+    } else if (flag == "--max-fps") {
+      if (!value(v)) return std::nullopt;
+      int fps = 0;
+      if (!ParseNumber(v, fps) || fps < 0) {
+        error = "--max-fps takes a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.maxFps = fps;
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       cl.screenshotFile = v;

@@ -17,6 +17,8 @@ struct CommandLine {
   std::optional<int> days;
   std::filesystem::path reportFile;
   std::filesystem::path screenshotFile;
+  /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
+  std::optional<int> maxFps;
   bool help = false;
 };
 

@@ -86,7 +86,13 @@ int GameApp::RunHeadless() {
 
 int GameApp::RunWindow() {
   std::string error;
-  auto window = engine::Window::Open({}, error);
+  engine::Window::Settings settings;
+  if (commandLine_.maxFps) {
+    engine_->device().targetFrameRate = *commandLine_.maxFps;
+    // Unlimited frames measure what the machine can draw: no waiting for the display either.
+    if (*commandLine_.maxFps == 0) settings.vsync = false;
+  }
+  auto window = engine::Window::Open(settings, error);
   if (!window) {
     engine::LogWarning("no display available ({}); running the headless game instead", error);
     commandLine_.headless = true;
