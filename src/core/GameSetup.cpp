@@ -15,6 +15,7 @@
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
 #include "src/player/Player.h"
+#include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 
 namespace Game::Scripts {
@@ -66,6 +67,11 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("customersInStore", inside);
   const auto* delivery = GamePlay::DeliveryManager::instance();
   report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
+  const auto& progress = MainUI::ProgressTotals::Of(e);
+  report.Set("levelUps", progress.levelUps);
+  report.Set("daysCompleted", progress.daysCompleted);
+  report.Set("taxPaid", std::round(progress.taxPaid * 100) / 100);
+  report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -6,4 +6,7 @@ void BusinessController::Init() {
   initialised = true;
 }
 
+// Unfinished: candidates come with the cashier work.
+void BusinessController::CheckSpawn() {}
+
 }  // namespace Game::Scripts::GamePlay

@@ -11,6 +11,9 @@ class BusinessController : public engine::Component {
  public:
   /// Brings back the cashiers saved as hired.
   void Init();
+  /// Tops up the job candidates; called when the hiring service is bought and when a day
+  /// report closes.
+  void CheckSpawn();
   bool initialised = false;
 };
 

@@ -37,6 +37,8 @@ namespace Game::Scripts::MainUI {
 
 class BoxInfo;
 class CleanStoreUI;
+class DailyRevPanel;
+class LevelUpPanel;
 class EarnMoney;
 class GameMessage;
 class SuggestPanel;
@@ -92,6 +94,9 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<CleanStoreUI> cleanStoreUI;
   engine::Ref<Panel> reviewPopup;
   engine::Ref<BoxInfo> boxInfo;
+  engine::Ref<DailyRevPanel> dailyRevPanel;
+  engine::Ref<LevelUpPanel> levelUpPanel;
+  engine::Ref<Panel> removeAdsPopup;
 
   /// Panels waiting to be shown, first in first out.
   std::vector<engine::Ref<Panel>> waitingShowPanel;
@@ -209,6 +214,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ShowManagementTutorial();
   void ShowStoreTabTutorial();
   void ShowFurnitureTutorial();
+  /// The buy button of the licence row the licence list picks.
+  void ShowBuyLicenseTutorial();
   void ShowAddToCartFurniture();
   void ShowTutEndDay();
   void ShowTutSkipDelivery();
@@ -277,6 +284,9 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("cleanStoreUI", cleanStoreUI);
     v("reviewPopup", reviewPopup);
     v("boxInfo", boxInfo);
+    v("dailyRevPanel", dailyRevPanel);
+    v("levelUpPanel", levelUpPanel);
+    v("removeAdsPopup", removeAdsPopup);
     v("storeLevelProcess", storeLevelProcess);
     v("moveShelfProgress", moveShelfProgress);
     v("textDayKey", textDayKey);
