@@ -7,6 +7,7 @@
 #include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/customers/BusinessController.h"
 #include "src/customers/Customer.h"
 #include "src/customers/SalesTotals.h"
 #include "src/floor/BoxLoader.h"
@@ -66,6 +67,8 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("customersInStore", inside);
   const auto* delivery = GamePlay::DeliveryManager::instance();
   report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
+  const auto* cashiers = gm->businessController.get();
+  report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -39,6 +39,7 @@ class BoxInfo;
 class CleanStoreUI;
 class EarnMoney;
 class GameMessage;
+class HireCashierPopup;
 class SuggestPanel;
 class TextLocalizedChange;
 
@@ -92,6 +93,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<CleanStoreUI> cleanStoreUI;
   engine::Ref<Panel> reviewPopup;
   engine::Ref<BoxInfo> boxInfo;
+  engine::Ref<HireCashierPopup> hireCashierPopup;
 
   /// Panels waiting to be shown, first in first out.
   std::vector<engine::Ref<Panel>> waitingShowPanel;
@@ -277,6 +279,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("cleanStoreUI", cleanStoreUI);
     v("reviewPopup", reviewPopup);
     v("boxInfo", boxInfo);
+    v("hireCashierPopup", hireCashierPopup);
     v("storeLevelProcess", storeLevelProcess);
     v("moveShelfProgress", moveShelfProgress);
     v("textDayKey", textDayKey);
