@@ -4,10 +4,14 @@
 
 #include <set>
 
+#include "engine/locale/Localization.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Label.h"
 #include "src/core/DayNightCycle.h"
 #include "src/customers/SalesTotals.h"
+#include "src/hud/TextLocalizedChange.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "tests/support/CashierScene.h"
 
@@ -94,6 +98,14 @@ TEST_F(CashierTest, PopupPriceFollowsTheEnergyChosen) {
   OpenPopupFor(*b);
   EXPECT_EQ(player().state, Character::Player::STATE::LOCK);
   EXPECT_EQ(popup().cashierName->text, b->dataSO->cashierName);
+  EXPECT_EQ(popup().avatar->sprite, b->dataSO->avatar);
+  auto& texts = engine->RequireService<engine::Localization>();
+  for (auto* t : popup().node().GetComponentsInChildren<MainUI::TextLocalizedChange>(true))
+    EXPECT_TRUE(texts.Has(t->currentKey)) << t->currentKey;
+  popup().priceSlider->SetValue(7);  // the slider's wired call
+  EXPECT_EQ(popup().energyCost, 7);
+  EXPECT_NEAR(popup().currentPrice, 40.4f, 1e-4);
+  popup().priceSlider->SetValue(5);
   const std::string base = "HUD/HireCashierPopup/Content/Consumable/";
   struct Case {
     const char* button;
@@ -194,6 +206,11 @@ TEST_F(CashierTest, HiringWithoutAFreeCounterOrTheMoneyDoesNothing) {
   EXPECT_EQ(b->state, Business::State::Waiting);
   EXPECT_TRUE(popup().shown());
   EXPECT_TRUE(records().empty());
+
+  PressUi("HUD/HireCashierPopup/Content/BtnClose");
+  EXPECT_FALSE(popup().shown());
+  EXPECT_EQ(player().state, Character::Player::STATE::IDLE);
+  EXPECT_EQ(b->state, Business::State::Waiting) << "closing keeps the candidate waiting";
 }
 
 TEST_F(CashierTest, WorkTimeRunsOnlyBehindTheCounterWhileTheStoreIsOpen) {
