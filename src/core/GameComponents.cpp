@@ -29,6 +29,7 @@
 #include "src/core/DayNightCycle.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/GameManager.h"
+#include "src/customers/Business.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
@@ -57,6 +58,7 @@
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
+#include "src/hud/HireCashierPopup.h"
 #include "src/hud/CashOutMainUI.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/RemoveAdsPopup.h"
@@ -145,6 +147,9 @@ void RegisterGameComponents() {
   r.Register<ShopInteractionPoint>("ShopInteractionPoint", kDefault);
   r.Register<MoneyObject>("MoneyObject", kDefault);
   r.Register<BusinessController>("BusinessController", kDefault);
+  r.Register<Business>("Business", kDefault);
+  r.Register<MainUI::HireCashierPopup>("HireCashierPopup", kDefault);
+  MainUI::HireCashierPopup::RegisterMethods();
   // The ambient world reads the hour the day clock has just advanced.
   using engine::ExecutionOrder::kLate;
   r.Register<MyLightManager>("MyLightManager", kLate);

@@ -7,6 +7,7 @@
 #include "src/computer/UIStoreController.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/customers/BusinessController.h"
 #include "src/customers/Customer.h"
 #include "src/customers/SalesTotals.h"
 #include "src/floor/BoxLoader.h"
@@ -72,6 +73,8 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("daysCompleted", progress.daysCompleted);
   report.Set("taxPaid", std::round(progress.taxPaid * 100) / 100);
   report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
+  const auto* cashiers = gm->businessController.get();
+  report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

@@ -41,6 +41,7 @@ class DailyRevPanel;
 class LevelUpPanel;
 class EarnMoney;
 class GameMessage;
+class HireCashierPopup;
 class SuggestPanel;
 class TextLocalizedChange;
 
@@ -97,6 +98,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<DailyRevPanel> dailyRevPanel;
   engine::Ref<LevelUpPanel> levelUpPanel;
   engine::Ref<Panel> removeAdsPopup;
+  engine::Ref<HireCashierPopup> hireCashierPopup;
 
   /// Panels waiting to be shown, first in first out.
   std::vector<engine::Ref<Panel>> waitingShowPanel;
@@ -287,6 +289,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("dailyRevPanel", dailyRevPanel);
     v("levelUpPanel", levelUpPanel);
     v("removeAdsPopup", removeAdsPopup);
+    v("hireCashierPopup", hireCashierPopup);
     v("storeLevelProcess", storeLevelProcess);
     v("moveShelfProgress", moveShelfProgress);
     v("textDayKey", textDayKey);
