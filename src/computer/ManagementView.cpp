@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/locale/NumberFormat.h"
+#include "engine/nav/NavMesh.h"
 #include "src/computer/ProductView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
@@ -56,15 +57,20 @@ void ManagementView::LicenseItemBuySuccess(const LicenseSOData* itemData) {
   PlayerDataPref::userData().AddLicenses(itemData);
   if (ProductView* products = Products()) products->SpawnUnlockLicense(itemData);
   RefreshProducts();
+  if (auto* gm = GameManager::instance) gm->SaveGame();
 }
 
 void ManagementView::SectionItemBuySuccess(const SectionSOData* itemData) {
   if (!itemData) return;
   auto& owned = PlayerDataPref::userData().storeSection;
   if (std::find(owned.begin(), owned.end(), itemData) == owned.end()) owned.push_back(itemData);
-  if (auto* gm = GameManager::instance)
+  auto* gm = GameManager::instance;
+  if (gm)
     if (auto* store = gm->store.get()) store->ExpandStore();
+  // The blocker is baked into the walkable area: bake again so customers can walk into the bay.
+  if (auto& nav = engine().RequireService<engine::NavMesh>(); nav.built()) nav.Build();
   RefreshProducts();
+  if (gm) gm->SaveGame();
 }
 
 }  // namespace Game::Scripts::UIComputer

@@ -26,9 +26,9 @@ class ManagementView : public engine::Component {
   engine::Ref<SectionView> sectionView;
   engine::Ref<ServiceView> serviceView;
 
-  /// The licence is the player's: its products join the store tab's list.
+  /// The licence is the player's: its products join the store tab's list; the game is saved.
   void LicenseItemBuySuccess(const LicenseSOData* itemData);
-  /// The section is the player's: the store opens its area.
+  /// The section is the player's: the store opens its area to customers; the game is saved.
   void SectionItemBuySuccess(const SectionSOData* itemData);
 
   /// Takes `price` for something that needs `requiredLevel`: with too low a level it says so,

@@ -8,10 +8,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
 #include "src/computer/ManagementView.h"
+#include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/SectionSOData.h"
 #include "engine/locale/NumberFormat.h"
 #include "src/hud/TextLocalizedChange.h"
+#include "src/hud/UIController.h"
 
 namespace Game::Scripts::UIComputer {
 
@@ -34,6 +36,14 @@ bool SectionItem::Owns(const SectionSOData* section) {
   return std::find(owned.begin(), owned.end(), section) != owned.end();
 }
 
+const SectionSOData* SectionItem::Previous(const SectionSOData* section) {
+  const ItemDataList* catalogue = ItemDataList::Instance();
+  if (!catalogue) return nullptr;
+  const auto& list = catalogue->listSection;
+  auto it = std::find(list.begin(), list.end(), section);
+  return it == list.end() || it == list.begin() ? nullptr : *(it - 1);
+}
+
 void SectionItem::Init(const SectionSOData* aData, Callback callback) {
   data = aData;
   if (!data) return;
@@ -54,6 +64,13 @@ void SectionItem::ReInit() {
 
 void SectionItem::BtnBuyOnclick() {
   if (!data || Owns(data)) return;
+  // The store opens its bays by how many sections are owned, so a section bought before the one
+  // ahead of it would open the wrong bay.
+  if (const SectionSOData* before = Previous(data); before && !Owns(before) &&
+                                                    PlayerDataPref::userData().storeLevel >= data->requiredLevel) {
+    if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(kPreviousFirst, hud->red);
+    return;
+  }
   if (!ManagementView::Pay(data->price, data->requiredLevel, "buy_section",
                            ManagementView::LogLine("EXPAND", data->index, data->price)))
     return;

@@ -24,6 +24,8 @@ namespace Game::Scripts::UIComputer {
 class SectionItem : public engine::Component {
  public:
   using Callback = std::function<void(const SectionSOData*)>;
+  /// Shown when the expansion before this one is not bought yet.
+  static constexpr const char* kPreviousFirst = "_previousSectionFirst";
 
   /// One argument: the section's index.
   engine::Ref<MainUI::TextLocalizedChange> txtName;
@@ -41,10 +43,13 @@ class SectionItem : public engine::Component {
                              const SectionSOData* section, Callback callback);
   /// The player owns `section`.
   static bool Owns(const SectionSOData* section);
+  /// The section before `section` in the catalogue, or null for the first.
+  static const SectionSOData* Previous(const SectionSOData* section);
 
   void Init(const SectionSOData* aData, Callback callback);
   void ReInit();
-  /// Buys the section when the level and the money allow; says why not otherwise.
+  /// Buys the section when the level, the money and the sections before it allow; says why not
+  /// otherwise.
   void BtnBuyOnclick();
 
   static void RegisterMethods();

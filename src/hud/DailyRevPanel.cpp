@@ -1,8 +1,10 @@
 #include "src/hud/DailyRevPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/locale/NumberFormat.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
@@ -62,8 +64,18 @@ void DailyRevPanel::Show() {
 
   UserData& user = PlayerDataPref::userData();
   tax = TaxOf(day.passDay, day.totalRev);
-  taxTaken = tax > 0 && user.Spend(tax) ? tax : 0;
-  ProgressTotals::Of(engine()).taxPaid += taxTaken;
+  // A report left open when the game quit is shown again after the restart; its day's tax was
+  // taken and saved with the money then, and is not taken twice.
+  engine::PrefStore& prefs = engine().prefs();
+  if (prefs.GetInt(kTaxDayKey, -1) == day.passDay) {
+    const float stored = prefs.GetFloat(kTaxTakenKey, 0);
+    taxTaken = std::isfinite(stored) ? std::clamp(stored, 0.0f, tax) : 0;
+  } else {
+    taxTaken = tax > 0 && user.Spend(tax) ? tax : 0;
+    ProgressTotals::Of(engine()).taxPaid += taxTaken;
+    prefs.SetInt(kTaxDayKey, day.passDay);
+    prefs.SetFloat(kTaxTakenKey, taxTaken);
+  }
   if (auto* t = txtTax.get()) {
     if (day.passDay <= kLastTaxFreeDay)
       t->OnChangeKey("_tax_day", std::to_string(kLastTaxFreeDay + 1 - day.passDay));
@@ -93,6 +105,7 @@ void DailyRevPanel::FreeTax() {
   if (!user.SpendEnergy(energyCost)) return;
   user.AddCash(taxTaken);
   ProgressTotals::Of(engine()).taxPaid -= taxTaken;
+  engine().prefs().SetFloat(kTaxTakenKey, 0);
   Hide();
 }
 

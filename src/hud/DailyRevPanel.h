@@ -4,7 +4,8 @@
 // the report starts the next day.
 //
 // A tax the player cannot afford is not taken (there is no partial charge), and then there is
-// nothing to refund: the refund always gives back exactly what was taken.
+// nothing to refund: the refund always gives back exactly what was taken. A day's tax is taken
+// once, even when its report opens again after a restart.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -25,6 +26,9 @@ class DailyRevPanel : public engine::Component {
   static constexpr int kLastTaxFreeDay = 2;
   /// Energy per started hundred dollars of tax refunded.
   static constexpr int kEnergyPerHundred = 5;
+  /// The day whose tax was last taken, and what was taken then (saved with the money).
+  static constexpr const char* kTaxDayKey = "TaxDay";
+  static constexpr const char* kTaxTakenKey = "TaxTaken";
 
   /// The tax of a day: a tenth of its revenue, to the cent, from the fourth day (passDay 3) on;
   /// none before, and none on a revenue below zero.
