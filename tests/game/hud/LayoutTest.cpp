@@ -20,6 +20,8 @@
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/ItemDataList.h"
+#include "src/hud/DailyRevPanel.h"
+#include "src/hud/LevelUpPanel.h"
 #include "src/hud/SuggestPanel.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "tests/support/HudScene.h"
@@ -172,9 +174,84 @@ TEST_F(LayoutTest, PopupsFitEveryScreen) {
   }
 }
 
+TEST_F(LayoutTest, ProgressionPanelsFitEveryScreen) {
+  auto& user = PlayerDataPref::userData();
+  const std::string content = "LevelUpPanel/Panel/Content/";
+  const std::vector<std::string> levelUp = {content + "BtnTake", content + "BtnX2"};
+  const std::vector<std::string> sideLayout = {content + "Left", content + "Right"};
+  const std::string report = "DailyRevPanel/Panel/Content/";
+  const std::vector<std::string> reportButtons = {report + "BtnFreeTax", report + "BtnNoThanks"};
+  const std::vector<std::string> reportRows = {report + "Title",     report + "Customers", report + "Revenue",
+                                               report + "Spending",  report + "Yesterday", report + "Tax",
+                                               report + "Balance"};
+  const std::string page = "Computer/MainContent/Pages/ManagementPage/";
+  const std::vector<std::string> subTabs = {page + "SubTabs/TabLicenses", page + "SubTabs/TabSections",
+                                            page + "SubTabs/TabServices"};
+  const std::string services = page + "ServicesPage/List/";
+  const std::vector<std::string> hire = {"HireCashierPopup/Content/BtnClose", "HireCashierPopup/Content/Consumable/BtnMinus",
+                                         "HireCashierPopup/Content/Consumable/Slider",
+                                         "HireCashierPopup/Content/Consumable/BtnPlus",
+                                         "HireCashierPopup/Content/Consumable/BtnHire", "HireCashierPopup/Content/BtnReject"};
+  const std::pair<int, int> screens[] = {{1280, 720}, {2400, 1080}, {1080, 2400}, {720, 1280}};
+  for (const auto& [w, h] : screens) {
+    engine->device().screenWidth = w;
+    engine->device().screenHeight = h;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + " ";
+    // Level 3 unlocks a licence and an expansion (the side layout); 7 nothing (the central one).
+    for (int level : {3, 7}) {
+      user.storeLevel = level;
+      MainUI::LevelUpPanel::instance()->Show();
+      const auto shown = level == 3 ? sideLayout : std::vector<std::string>{content + "Main"};
+      for (const auto& p : Problems(levelUp, shown)) ADD_FAILURE() << size << "level " << level << ": " << p;
+      MainUI::LevelUpPanel::instance()->Hide(false);
+      Step(30);
+      for (const char* queued : {"RemoveAdsPopup", "ReviewPopup"}) Node(queued)->SetActive(false);
+      hud().waitingShowPanel.clear();
+    }
+
+    PlayerDataPref::endDayData().passDay = 3;
+    PlayerDataPref::endDayData().totalRev = 1000;
+    user.money = 1000;
+    hud().dailyRevPanel->Show();
+    for (const auto& p : Problems(reportButtons, reportRows)) ADD_FAILURE() << size << "report: " << p;
+    hud().dailyRevPanel->Hide();
+    Step(30);
+    Node("RemoveAdsPopup")->SetActive(false);
+
+    user.storeLevel = 1;
+    hud().uIStoreController->ActiveComputer();
+    Step(30);
+    ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabManagement"));
+    for (const auto& [tab, row] :
+         {std::pair{"Licenses", page + "LicensesPage/Viewport/Content/" + ItemDataList::Instance()->listLicense[1]->name},
+          std::pair{"Sections", page + "SectionsPage/Viewport/Content/" + ItemDataList::Instance()->listSection[1]->name},
+          std::pair{"Services", services + "HireCashier"}}) {
+      ASSERT_TRUE(Tap(page + "SubTabs/Tab" + std::string(tab)));
+      for (const auto& p : Problems(Join(subTabs, {row + "/Cover"}), {})) ADD_FAILURE() << size << tab << ": " << p;
+    }
+    user.storeLevel = 3;
+    ASSERT_TRUE(Tap(page + "SubTabs/TabLicenses"));
+    ASSERT_TRUE(Tap(page + "SubTabs/TabServices"));
+    for (const auto& p : Problems({services + "HireCashier/BtnBuy"}, {services + "HireCashier/Price", services + "ClearStore/Price",
+                                                                       services + "ClearStore/Done"}))
+      ADD_FAILURE() << size << "services: " << p;
+    hud().uIStoreController->OnStopComputer();
+    Step(30);
+
+    Show(hire);
+    Node("HireCashierPopup/Content/Reward")->SetActive(false);
+    for (const auto& p : Problems(hire, {})) ADD_FAILURE() << size << "hire: " << p;
+    Node("HireCashierPopup")->SetActive(false);
+  }
+}
+
 TEST_F(LayoutTest, EveryWiredCallReachesARegisteredMethodAndEveryTextKeyExists) {
   OpenComputerWithALine();
   ASSERT_TRUE(Tap(std::string(kStore) + "/SubTabs/TabFurniture"));  // builds the furniture rows too
+  // and the management tab's rows.
+  ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabManagement"));
+  for (const char* list : {"Licenses", "Sections", "Services"})
+    ASSERT_TRUE(Tap(std::string("Computer/MainContent/Pages/ManagementPage/SubTabs/Tab") + list));
   auto& registry = engine::ComponentRegistry::Global();
   auto& texts = engine->RequireService<engine::Localization>();
   int calls = 0;
@@ -208,7 +285,8 @@ TEST_F(LayoutTest, EveryWiredCallReachesARegisteredMethodAndEveryTextKeyExists) 
   // Keys the code shows.
   for (const char* key :
        {"_tapLaptop", "_tapPickup", "_tapCheckOut", "_tapSetPrice", "_holdToMove", "_open", "_close", "_boxItems",
-        "_validName", "_notEnoughEnergy", "_addProductToCart", "_rewardLoadFail", "_day"})
+        "_validName", "_notEnoughEnergy", "_addProductToCart", "_rewardLoadFail", "_day", "_levelTooLow",
+        "_previousSectionFirst", "_tax", "_tax_day", "_taxUnpaid", "_unlockLicense", "_unlockSection"})
     EXPECT_TRUE(texts.Has(key)) << key;
 }
 

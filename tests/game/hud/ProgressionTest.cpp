@@ -110,10 +110,10 @@ TEST_F(ProgressionTest, UnlockBlocksShowWhatTheLevelOpens) {
     const char* license;  // title of the licence block, or null when hidden
     const char* section;
   };
-  // Level 3 opens licence 3 and expansion 1 (shown as 2); 2 a licence only; 5 an expansion only;
-  // 7 nothing.
-  for (const Case& c : {Case{3, "Licence 3 unlocked", "Expansion 2 unlocked"}, Case{2, "Licence 2 unlocked", nullptr},
-                        Case{5, nullptr, "Expansion 3 unlocked"}, Case{7, nullptr, nullptr}}) {
+  // Level 3 opens licence 3 and expansion 1, the store's second area; 2 a licence only; 5 an
+  // expansion only; 7 nothing.
+  for (const Case& c : {Case{3, "Licence 3 unlocked", "Store area 2 unlocked"}, Case{2, "Licence 2 unlocked", nullptr},
+                        Case{5, nullptr, "Store area 3 unlocked"}, Case{7, nullptr, nullptr}}) {
     SCOPED_TRACE(c.level);
     LevelUpTo(c.level);
     const bool only = !c.license && !c.section;

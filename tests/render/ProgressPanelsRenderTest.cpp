@@ -1,0 +1,153 @@
+// The progression panels drawn in a real window over the gameplay scene (run under xvfb-run):
+// the level-up panel in both layouts, the day report, the management tab's three lists and the
+// hire popup. With the real font loaded, every text shown fits its box and the panel fits the
+// screen. GROCER_SHOTS=<folder> keeps a PNG of each for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/Window.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiEventSystem.h"
+#include "src/computer/UIStoreController.h"
+#include "src/core/DayNightCycle.h"
+#include "src/core/PlayerDataPref.h"
+#include "src/customers/Business.h"
+#include "src/customers/BusinessController.h"
+#include "src/hud/HireCashierPopup.h"
+#include "src/hud/UIController.h"
+#include "tests/support/GameplayScene.h"
+
+using namespace Game::Scripts;
+
+namespace {
+
+class ProgressPanelsRenderTest : public grocer::testing::GameplayTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+    std::string error;
+    engine::Window::Settings settings;
+    settings.vsync = false;
+    window = engine::Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    renderer = engine::Renderer::Create(*engine, error);
+    ASSERT_TRUE(renderer) << error;
+    ui = engine::UiRenderer::Create(*engine, error);
+    ASSERT_TRUE(ui) << error;
+    ASSERT_TRUE(engine->RequireService<engine::TextMetrics>().hasFont()) << "fonts-noto-core or fonts-dejavu-core";
+    window->PumpEvents(*engine);
+    engine->device().screenWidth = window->pixelWidth();
+    engine->device().screenHeight = window->pixelHeight();
+    ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
+    Step();
+  }
+  void TearDown() override {
+    ui.reset();
+    renderer.reset();
+    window.reset();
+    engine.reset();
+  }
+  MainUI::UIController& hud() { return *MainUI::UIController::Instance(); }
+  UserData& user() { return PlayerDataPref::userData(); }
+  bool Tap(const std::string& path) { return engine->RequireService<engine::UiEventSystem>().Press("HUD/" + path); }
+
+  /// Draws a frame, keeps it when asked, and lists the texts under `root` that do not fit their
+  /// box and the parts of it off the screen.
+  std::vector<std::string> Draw(const std::string& name, const std::string& root) {
+    Step();
+    if (const char* shots = std::getenv("GROCER_SHOTS")) {
+      std::string error;
+      EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(shots) / (name + ".png"), error)) << error;
+    }
+    window->Present();
+    std::vector<std::string> out;
+    engine::SceneNode* top = scene().Find("HUD/" + root);
+    if (!top || !top->activeInHierarchy()) return {root + " is not shown"};
+    const float w = static_cast<float>(engine->device().screenWidth);
+    const float h = static_cast<float>(engine->device().screenHeight);
+    // Rows a scroll list masks may lie beyond the screen until scrolled to.
+    const auto check = [&](engine::SceneNode& n, bool masked, auto& self) -> void {
+      if (!n.activeSelf()) return;
+      masked = masked || n.GetComponent<engine::RectMask2D>();
+      auto* rt = n.GetComponent<engine::RectTransform>();
+      if (auto* label = n.GetComponent<engine::Label>(); label && rt && !label->plainText().empty()) {
+        const engine::Vec2 box = rt->size();
+        const engine::Vec2 need = label->PreferredSize(label->wrap ? box.x : std::numeric_limits<float>::infinity());
+        if (need.x > box.x + 1 || need.y > box.y + 1)
+          out.push_back(n.path() + " \"" + label->plainText() + "\" needs " + std::to_string(need.x) + "x" +
+                        std::to_string(need.y) + " in " + std::to_string(box.x) + "x" + std::to_string(box.y));
+      }
+      if (rt && !masked && n.GetComponent<engine::Graphic>()) {
+        const engine::UiRect r = rt->screenRect();
+        if (r.min.x < -1 || r.min.y < -1 || r.max.x > w + 1 || r.max.y > h + 1) out.push_back(n.path() + " runs off the screen");
+      }
+      for (size_t i = 0; i < n.childCount(); ++i) self(*n.child(i), masked, self);
+    };
+    check(*top, false, check);
+    return out;
+  }
+  void LevelUpTo(int level) {
+    user().storeLevel = level - 1;
+    user().storeExp = UserData::ExpToLeave(level - 1) - UserData::kExpPerSale;
+    user().AddStoreExp();
+    Step(20);
+  }
+
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::UiRenderer> ui;
+};
+
+TEST_F(ProgressPanelsRenderTest, EveryTextFitsItsBox) {
+  // Level 3 opens a licence and an expansion (the side layout), 7 nothing (the central one).
+  for (int level : {3, 7}) {
+    LevelUpTo(level);
+    for (const auto& p : Draw("levelup" + std::to_string(level), "LevelUpPanel/Panel")) ADD_FAILURE() << p;
+    ASSERT_TRUE(Tap("LevelUpPanel/Panel/Content/BtnTake"));
+    Step(30);
+    if (auto* review = hud().reviewPopup.get()) review->node().SetActive(false);
+    if (auto* offer = hud().removeAdsPopup.get()) offer->node().SetActive(false);
+  }
+
+  EndDayData& day = PlayerDataPref::endDayData();
+  day.passDay = 3;
+  day.totalCustomers = 148;
+  day.totalRev = 12345.67f;
+  day.totalSpending = 4321.09f;
+  user().money = 23456.78f;
+  gm().dayNightCycle->SetHour(24);
+  Step();
+  ASSERT_TRUE(Tap("BtnEndDay"));
+  Step(20);
+  for (const auto& p : Draw("report", "DailyRevPanel/Panel")) ADD_FAILURE() << p;
+  ASSERT_TRUE(Tap("DailyRevPanel/Panel/Content/BtnNoThanks"));
+  Step(30);
+  if (auto* offer = hud().removeAdsPopup.get()) offer->node().SetActive(false);
+
+  user().storeLevel = 4;
+  hud().uIStoreController->ActiveComputer();
+  Step(30);
+  ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabManagement"));
+  for (const char* list : {"Licenses", "Sections", "Services"}) {
+    ASSERT_TRUE(Tap(std::string("Computer/MainContent/Pages/ManagementPage/SubTabs/Tab") + list));
+    for (const auto& p : Draw(std::string("management") + list, "Computer")) ADD_FAILURE() << p;
+  }
+  hud().uIStoreController->OnStopComputer();
+  Step(30);
+
+  PlayerDataPref::SetWorkerHire(true);
+  gm().businessController->CheckSpawn();
+  ASSERT_FALSE(gm().businessController->business.empty());
+  hud().hireCashierPopup->Init(gm().businessController->business.front().get());
+  Step(30);
+  for (const auto& p : Draw("hire", "HireCashierPopup")) ADD_FAILURE() << p;
+}
+
+}  // namespace
