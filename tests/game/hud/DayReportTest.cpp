@@ -3,9 +3,11 @@
 // open over a restart.
 #include <gtest/gtest.h>
 
+#include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Label.h"
 #include "src/core/DayNightCycle.h"
+#include "src/core/GameSetup.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/TextLocalizedChange.h"
@@ -26,10 +28,13 @@ class DayReportTest : public grocer::testing::HudTest {
   DailyRevPanel& report() { return *hud().dailyRevPanel; }
   DayNightCycle& clock() { return *gm().dayNightCycle; }
   std::string Text(const std::string& path) { return Node(kReport + path)->GetComponent<engine::Label>()->text; }
-  /// Closes the remove-ads offer that follows a report, and greets a restart, once a day passed.
+  /// Closes the offers queued behind a report or a level-up, or greeting a restart.
   void CloseOffer() {
     if (Visible("RemoveAdsPopup")) {
       ASSERT_TRUE(Tap("RemoveAdsPopup/Panel/BtnClose"));
+    }
+    if (Visible("ReviewPopup")) {
+      ASSERT_TRUE(Tap("ReviewPopup/Panel/BtnClose"));
     }
   }
   /// A day `passDay` with `revenue` taken, ended at midnight; the report opened by its button.
@@ -133,6 +138,45 @@ TEST_F(DayReportTest, AReportOpenOverARestartTakesItsTaxOnce) {
   EXPECT_EQ(report().energyCost, 10);
   ASSERT_TRUE(Tap(kReport + "BtnFreeTax"));
   EXPECT_FLOAT_EQ(user().money, 500) << "what was taken before the quit comes back";
+}
+
+}  // namespace
+
+namespace {
+
+double Reported(engine::Engine& e, const char* key) {
+  engine::Json report = engine::Json::MakeObject();
+  FillRunReport(e, report);
+  const engine::Json* field = report.Find(key);
+  return field && field->isNumber() ? field->AsNumber() : -1;
+}
+
+// The run report counts what this run did: its level-ups, the days it closed and the tax they
+// kept. A restart starts them again; the saved day and level are reported by "day" and
+// "storeLevel".
+TEST_F(DayReportTest, TheRunReportCountsLevelUpsDaysAndTax) {
+  StartOn(dir.path());
+  for (const char* key : {"levelUps", "daysCompleted", "taxPaid", "licencesOwned", "cashiersWorking"})
+    EXPECT_EQ(Reported(*engine, key), key == std::string("licencesOwned") ? 1 : 0) << key;
+  user().storeExp = user().GetExpMAX() - UserData::kExpPerSale;
+  user().AddStoreExp();  // one sale's experience more: level 2
+  Step(20);
+  ASSERT_TRUE(Tap("LevelUpPanel/Panel/Content/BtnTake"));
+  Step(30);
+  CloseOffer();
+  OpenReport(3, 1000, 500);
+  ASSERT_TRUE(Tap(kReport + "BtnNoThanks"));
+  Step(30);
+  EXPECT_EQ(Reported(*engine, "levelUps"), 1);
+  EXPECT_EQ(Reported(*engine, "daysCompleted"), 1);
+  EXPECT_EQ(Reported(*engine, "taxPaid"), 100);
+  EXPECT_EQ(Reported(*engine, "day"), 4);
+  QuitEngine();
+
+  StartOn(dir.path());
+  EXPECT_EQ(Reported(*engine, "daysCompleted"), 0);
+  EXPECT_EQ(Reported(*engine, "day"), 4);
+  EXPECT_EQ(Reported(*engine, "storeLevel"), 2);
 }
 
 }  // namespace
