@@ -4,6 +4,7 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
@@ -11,7 +12,6 @@
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/SectionSOData.h"
-#include "engine/locale/NumberFormat.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
 
@@ -66,8 +66,8 @@ void SectionItem::BtnBuyOnclick() {
   if (!data || Owns(data)) return;
   // The store opens its bays by how many sections are owned, so a section bought before the one
   // ahead of it would open the wrong bay.
-  if (const SectionSOData* before = Previous(data); before && !Owns(before) &&
-                                                    PlayerDataPref::userData().storeLevel >= data->requiredLevel) {
+  if (const SectionSOData* before = Previous(data);
+      before && !Owns(before) && PlayerDataPref::userData().storeLevel >= data->requiredLevel) {
     if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(kPreviousFirst, hud->red);
     return;
   }

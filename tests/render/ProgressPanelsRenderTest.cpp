@@ -86,7 +86,8 @@ class ProgressPanelsRenderTest : public grocer::testing::GameplayTest {
       }
       if (rt && !masked && n.GetComponent<engine::Graphic>()) {
         const engine::UiRect r = rt->screenRect();
-        if (r.min.x < -1 || r.min.y < -1 || r.max.x > w + 1 || r.max.y > h + 1) out.push_back(n.path() + " runs off the screen");
+        if (r.min.x < -1 || r.min.y < -1 || r.max.x > w + 1 || r.max.y > h + 1)
+          out.push_back(n.path() + " runs off the screen");
       }
       for (size_t i = 0; i < n.childCount(); ++i) self(*n.child(i), masked, self);
     };

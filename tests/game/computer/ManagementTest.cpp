@@ -13,12 +13,12 @@
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/SectionSOData.h"
+#include "src/customers/BusinessController.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/TrashItem.h"
-#include "src/customers/BusinessController.h"
 #include "src/hud/SuggestPanel.h"
 #include "src/tern_library/ads/ConstValue.h"
 #include "tests/support/HudScene.h"
@@ -53,7 +53,9 @@ class ManagementTest : public grocer::testing::HudTest {
       if (l->index == index) return l;
     return nullptr;
   }
-  const SectionSOData* Section(int index) { return ItemDataList::Instance()->listSection.at(static_cast<size_t>(index)); }
+  const SectionSOData* Section(int index) {
+    return ItemDataList::Instance()->listSection.at(static_cast<size_t>(index));
+  }
   bool Owns(const LicenseSOData* l) {
     return std::find(user().storeLicense.begin(), user().storeLicense.end(), l) != user().storeLicense.end();
   }
@@ -67,8 +69,8 @@ class ManagementTest : public grocer::testing::HudTest {
     return from && nav.FindPath(from->position, target).status == engine::NavMeshPathStatus::PathComplete;
   }
   GamePlay::CardBox* EmptyBox(float x) {
-    GamePlay::CardBox* box = GamePlay::PoolingController::Instance()->SpawnCardBox("Box15x15x15", {x, 0.5f, -2}, engine::Quat(1, 0, 0, 0),
-                                                                         gm().boxSpawnPosition.get());
+    GamePlay::CardBox* box = GamePlay::PoolingController::Instance()->SpawnCardBox(
+        "Box15x15x15", {x, 0.5f, -2}, engine::Quat(1, 0, 0, 0), gm().boxSpawnPosition.get());
     if (box) box->Init(nullptr, false, 0);
     return box;
   }
@@ -156,9 +158,9 @@ TEST_F(ManagementTest, AnExpansionOpensItsBayToCustomersInOrder) {
     const char* message;
     const char* position;
   };
-  for (const Refusal& r : {Refusal{2, 5000, first, "_levelTooLow", ""},
-                           Refusal{3, 299, first, "", "out_of_money_buy_section"},
-                           Refusal{5, 5000, second, "_previousSectionFirst", ""}}) {
+  for (const Refusal& r :
+       {Refusal{2, 5000, first, "_levelTooLow", ""}, Refusal{3, 299, first, "", "out_of_money_buy_section"},
+        Refusal{5, 5000, second, "_previousSectionFirst", ""}}) {
     SCOPED_TRACE(r.section->name + " at level " + std::to_string(r.level));
     user().storeLevel = r.level;
     user().money = r.money;
@@ -219,7 +221,8 @@ TEST_F(ManagementTest, CleaningTheStoreCostsHalfAnEnergyPerPieceOfClutter) {
   ASSERT_TRUE(Tap(row + "BtnBuy"));
   EXPECT_EQ(user().energy, 7);
   EXPECT_TRUE(gm().boxLoader->GetEmptyBox().empty());
-  EXPECT_TRUE(std::none_of(gm().store->trashes.begin(), gm().store->trashes.end(), [](const auto& t) { return bool(t); }));
+  EXPECT_TRUE(
+      std::none_of(gm().store->trashes.begin(), gm().store->trashes.end(), [](const auto& t) { return bool(t); }));
   EXPECT_TRUE(PlayerDataPref::trashDataList().trashDatas.empty()) << "the saved litter goes too";
   EXPECT_FALSE(Visible(row + "BtnBuy"));
 }

@@ -181,17 +181,17 @@ TEST_F(LayoutTest, ProgressionPanelsFitEveryScreen) {
   const std::vector<std::string> sideLayout = {content + "Left", content + "Right"};
   const std::string report = "DailyRevPanel/Panel/Content/";
   const std::vector<std::string> reportButtons = {report + "BtnFreeTax", report + "BtnNoThanks"};
-  const std::vector<std::string> reportRows = {report + "Title",     report + "Customers", report + "Revenue",
-                                               report + "Spending",  report + "Yesterday", report + "Tax",
+  const std::vector<std::string> reportRows = {report + "Title",    report + "Customers", report + "Revenue",
+                                               report + "Spending", report + "Yesterday", report + "Tax",
                                                report + "Balance"};
   const std::string page = "Computer/MainContent/Pages/ManagementPage/";
   const std::vector<std::string> subTabs = {page + "SubTabs/TabLicenses", page + "SubTabs/TabSections",
                                             page + "SubTabs/TabServices"};
   const std::string services = page + "ServicesPage/List/";
-  const std::vector<std::string> hire = {"HireCashierPopup/Content/BtnClose", "HireCashierPopup/Content/Consumable/BtnMinus",
-                                         "HireCashierPopup/Content/Consumable/Slider",
-                                         "HireCashierPopup/Content/Consumable/BtnPlus",
-                                         "HireCashierPopup/Content/Consumable/BtnHire", "HireCashierPopup/Content/BtnReject"};
+  const std::vector<std::string> hire = {
+      "HireCashierPopup/Content/BtnClose",           "HireCashierPopup/Content/Consumable/BtnMinus",
+      "HireCashierPopup/Content/Consumable/Slider",  "HireCashierPopup/Content/Consumable/BtnPlus",
+      "HireCashierPopup/Content/Consumable/BtnHire", "HireCashierPopup/Content/BtnReject"};
   const std::pair<int, int> screens[] = {{1280, 720}, {2400, 1080}, {1080, 2400}, {720, 1280}};
   for (const auto& [w, h] : screens) {
     engine->device().screenWidth = w;
@@ -222,18 +222,20 @@ TEST_F(LayoutTest, ProgressionPanelsFitEveryScreen) {
     hud().uIStoreController->ActiveComputer();
     Step(30);
     ASSERT_TRUE(Tap("Computer/MainContent/Tabs/TabManagement"));
-    for (const auto& [tab, row] :
-         {std::pair{"Licenses", page + "LicensesPage/Viewport/Content/" + ItemDataList::Instance()->listLicense[1]->name},
-          std::pair{"Sections", page + "SectionsPage/Viewport/Content/" + ItemDataList::Instance()->listSection[1]->name},
-          std::pair{"Services", services + "HireCashier"}}) {
+    for (const auto& [tab, row] : {std::pair{"Licenses", page + "LicensesPage/Viewport/Content/" +
+                                                             ItemDataList::Instance()->listLicense[1]->name},
+                                   std::pair{"Sections", page + "SectionsPage/Viewport/Content/" +
+                                                             ItemDataList::Instance()->listSection[1]->name},
+                                   std::pair{"Services", services + "HireCashier"}}) {
       ASSERT_TRUE(Tap(page + "SubTabs/Tab" + std::string(tab)));
       for (const auto& p : Problems(Join(subTabs, {row + "/Cover"}), {})) ADD_FAILURE() << size << tab << ": " << p;
     }
     user.storeLevel = 3;
     ASSERT_TRUE(Tap(page + "SubTabs/TabLicenses"));
     ASSERT_TRUE(Tap(page + "SubTabs/TabServices"));
-    for (const auto& p : Problems({services + "HireCashier/BtnBuy"}, {services + "HireCashier/Price", services + "ClearStore/Price",
-                                                                       services + "ClearStore/Done"}))
+    for (const auto& p :
+         Problems({services + "HireCashier/BtnBuy"},
+                  {services + "HireCashier/Price", services + "ClearStore/Price", services + "ClearStore/Done"}))
       ADD_FAILURE() << size << "services: " << p;
     hud().uIStoreController->OnStopComputer();
     Step(30);
@@ -283,10 +285,26 @@ TEST_F(LayoutTest, EveryWiredCallReachesARegisteredMethodAndEveryTextKeyExists) 
   });
   EXPECT_GT(calls, 60);
   // Keys the code shows.
-  for (const char* key :
-       {"_tapLaptop", "_tapPickup", "_tapCheckOut", "_tapSetPrice", "_holdToMove", "_open", "_close", "_boxItems",
-        "_validName", "_notEnoughEnergy", "_addProductToCart", "_rewardLoadFail", "_day", "_levelTooLow",
-        "_previousSectionFirst", "_tax", "_tax_day", "_taxUnpaid", "_unlockLicense", "_unlockSection"})
+  for (const char* key : {"_tapLaptop",
+                          "_tapPickup",
+                          "_tapCheckOut",
+                          "_tapSetPrice",
+                          "_holdToMove",
+                          "_open",
+                          "_close",
+                          "_boxItems",
+                          "_validName",
+                          "_notEnoughEnergy",
+                          "_addProductToCart",
+                          "_rewardLoadFail",
+                          "_day",
+                          "_levelTooLow",
+                          "_previousSectionFirst",
+                          "_tax",
+                          "_tax_day",
+                          "_taxUnpaid",
+                          "_unlockLicense",
+                          "_unlockSection"})
     EXPECT_TRUE(texts.Has(key)) << key;
 }
 
