@@ -2,10 +2,13 @@
 
 #include "engine/app/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/SpriteCatalog.h"
 #include "src/analytics/GameTracking.h"
+#include "src/core/CatalogueIcons.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/DayNightCycle.h"
 #include "src/core/GameDataManager.h"
+#include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
@@ -28,6 +31,8 @@ GameManager* GameManager::instance = nullptr;
 
 void GameManager::Awake() {
   instance = this;
+  if (const ItemDataList* catalogue = ItemDataList::Instance())
+    RegisterCatalogueIcons(engine().RequireService<engine::SpriteCatalog>(), *catalogue);
   // The player record is replaced here, before any other gameplay component subscribes to it.
   if (auto* data = gameDataManager.get()) data->Init();
   if (auto* s = store.get())

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/SpriteCatalog.h"
+#include "src/core/CatalogueIcons.h"
 #include "src/core/ItemDataList.h"
 #include "tests/game/core/CoreTest.h"
 
@@ -138,6 +140,21 @@ TEST_F(CatalogueTest, LayoutsFitTheirSlotsAndBoxes) {
           if (i == p) return l->name;
       return std::string();
     }()) << p->name;
+  }
+}
+
+TEST_F(CatalogueTest, EveryPictureHasAFileOrAModelToDrawItFrom) {
+  auto& sprites = engine->RequireService<engine::SpriteCatalog>();
+  RegisterCatalogueIcons(sprites, catalogue());
+  std::vector<std::string> pictures;
+  for (const ProductSOData* p : catalogue().listItems) pictures.push_back(p->itemIcon);
+  for (const ProductSOData* f : catalogue().listFurniture) pictures.push_back(f->itemIcon);
+  for (const LicenseSOData* l : catalogue().listLicense) pictures.push_back(l->licenseImage);
+  for (const std::string& picture : pictures) {
+    if (engine::SpriteCatalog::FileOf(engine->assets().root(), picture)) continue;
+    const std::string* model = sprites.ModelIconTemplate(picture);
+    ASSERT_NE(model, nullptr) << picture;
+    EXPECT_TRUE(engine->assets().Find("templates", *model)) << picture << " from " << *model;
   }
 }
 
