@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/computer/Cart.h"
 #include "src/computer/CartItem.h"
 #include "src/computer/ComputerToggle.h"
@@ -177,6 +178,8 @@ void RegisterGameComponents() {
   r.RegisterMethod("CashOutClick", &MainUI::CashOutMainUI::CashOutClick);
   r.RegisterMethod("CashOk", &MainUI::CashOutMainUI::CashOk);
   r.RegisterMethod("CashReset", &MainUI::CashOutMainUI::CashReset);
+  // The built-in player reads what this frame's gameplay showed.
+  r.Register<AutoPlay::AutoPlayer>("AutoPlayer", kLate);
 }
 
 }  // namespace Game::Scripts

@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "src/computer/UIStoreController.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Customer.h"
@@ -66,6 +67,7 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("customersInStore", inside);
   const auto* delivery = GamePlay::DeliveryManager::instance();
   report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
+  FillAuditReport(e, report);
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

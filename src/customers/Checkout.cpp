@@ -14,6 +14,7 @@
 #include "src/analytics/GameTracking.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
@@ -453,6 +454,7 @@ void Checkout::Reset() {
       // A flight to the bag still running would move the unit after it has been reused.
       engine().tweens().KillTarget(&item->node());
       if (pool) pool->RemoveProduct(item);
+      EconomyAudit::Current().UnitsSold(1);
     }
   productItemList.clear();
   if (auto* screen = paymentScreen.get()) screen->ResetAll();
