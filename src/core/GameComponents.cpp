@@ -30,6 +30,7 @@
 #include "src/core/DayNightCycle.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/GameManager.h"
+#include "src/customers/Business.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
@@ -58,7 +59,20 @@
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
+#include "src/hud/HireCashierPopup.h"
 #include "src/hud/CashOutMainUI.h"
+#include "src/hud/DailyRevPanel.h"
+#include "src/hud/RemoveAdsPopup.h"
+#include "src/hud/RewardItem.h"
+#include "src/hud/UnlockItem.h"
+#include "src/computer/ClearEmptyBoxItem.h"
+#include "src/computer/HireCashierItem.h"
+#include "src/computer/LicenseItem.h"
+#include "src/computer/LicensesView.h"
+#include "src/computer/ManagementView.h"
+#include "src/computer/SectionItem.h"
+#include "src/computer/SectionView.h"
+#include "src/computer/ServiceView.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/ReviewPopup.h"
 #include "src/hud/SuggestPanel.h"
@@ -134,6 +148,9 @@ void RegisterGameComponents() {
   r.Register<ShopInteractionPoint>("ShopInteractionPoint", kDefault);
   r.Register<MoneyObject>("MoneyObject", kDefault);
   r.Register<BusinessController>("BusinessController", kDefault);
+  r.Register<Business>("Business", kDefault);
+  r.Register<MainUI::HireCashierPopup>("HireCashierPopup", kDefault);
+  MainUI::HireCashierPopup::RegisterMethods();
   // The ambient world reads the hour the day clock has just advanced.
   using engine::ExecutionOrder::kLate;
   r.Register<MyLightManager>("MyLightManager", kLate);
@@ -178,6 +195,28 @@ void RegisterGameComponents() {
   r.RegisterMethod("CashOutClick", &MainUI::CashOutMainUI::CashOutClick);
   r.RegisterMethod("CashOk", &MainUI::CashOutMainUI::CashOk);
   r.RegisterMethod("CashReset", &MainUI::CashOutMainUI::CashReset);
+  // Level-ups, the day report, the queued offers, the boost and the management tab.
+  MainUI::LevelUpPanel::RegisterMethods();
+  MainUI::ReviewPopup::RegisterMethods();
+  MainUI::TimeScaleController::RegisterMethods();
+  r.Register<MainUI::UnlockItem>("UnlockItem", kDefault);
+  r.Register<MainUI::RewardItem>("RewardItem", kDefault);
+  r.Register<MainUI::DailyRevPanel>("DailyRevPanel", kDefault);
+  MainUI::DailyRevPanel::RegisterMethods();
+  r.Register<MainUI::RemoveAdsPopup>("RemoveAdsPopup", kDefault);
+  MainUI::RemoveAdsPopup::RegisterMethods();
+  r.Register<UIComputer::ManagementView>("ManagementView", kDefault);
+  r.Register<UIComputer::LicensesView>("LicensesView", kDefault);
+  r.Register<UIComputer::LicenseItem>("LicenseItem", kDefault);
+  UIComputer::LicenseItem::RegisterMethods();
+  r.Register<UIComputer::SectionView>("SectionView", kDefault);
+  r.Register<UIComputer::SectionItem>("SectionItem", kDefault);
+  UIComputer::SectionItem::RegisterMethods();
+  r.Register<UIComputer::ServiceView>("ServiceView", kDefault);
+  r.Register<UIComputer::HireCashierItem>("HireCashierItem", kDefault);
+  r.RegisterMethod("Buy", &UIComputer::HireCashierItem::Buy);
+  r.Register<UIComputer::ClearEmptyBoxItem>("ClearEmptyBoxItem", kDefault);
+  r.RegisterMethod("Buy", &UIComputer::ClearEmptyBoxItem::Buy);
   // The built-in player reads what this frame's gameplay showed.
   r.Register<AutoPlay::AutoPlayer>("AutoPlayer", kLate);
 }

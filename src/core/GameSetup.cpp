@@ -8,6 +8,7 @@
 #include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/customers/BusinessController.h"
 #include "src/customers/Customer.h"
 #include "src/customers/SalesTotals.h"
 #include "src/floor/BoxLoader.h"
@@ -16,6 +17,7 @@
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
 #include "src/player/Player.h"
+#include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 
 namespace Game::Scripts {
@@ -67,6 +69,13 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("customersInStore", inside);
   const auto* delivery = GamePlay::DeliveryManager::instance();
   report.Set("deliveriesPending", static_cast<int64_t>(delivery ? delivery->listDeliveryItems.size() : 0));
+  const auto& progress = MainUI::ProgressTotals::Of(e);
+  report.Set("levelUps", progress.levelUps);
+  report.Set("daysCompleted", progress.daysCompleted);
+  report.Set("taxPaid", std::round(progress.taxPaid * 100) / 100);
+  report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
+  const auto* cashiers = gm->businessController.get();
+  report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
   FillAuditReport(e, report);
 }
 

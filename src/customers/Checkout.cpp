@@ -18,6 +18,7 @@
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/Business.h"
 #include "src/customers/Customer.h"
 #include "src/customers/MoneyObject.h"
 #include "src/customers/PaymentScreen.h"
@@ -481,6 +482,9 @@ void Checkout::OnDisable() {
 
 void Checkout::StartAuto() {
   if (state != STATE::AUTO || !isReadyCheckout || autoRunning_) return;
+  // The counter is taken when the cashier is hired; its sales wait until it stands behind it.
+  if (const Business* cashier = CurrentCashier.get(); cashier && cashier->state != Business::State::ConfirmCheckout)
+    return;
   autoRunning_ = true;
   if (!StartRoutine(AutoSaleRoutine())) autoRunning_ = false;
 }

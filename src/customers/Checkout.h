@@ -111,7 +111,8 @@ class Checkout : public engine::Component {
   void AddWaitingProduct(ProductItem* item);
   /// Collider and green outline of every product on the counter.
   void ActiveHighlightWaitingItem(bool on);
-  /// Starts an automatic sale when the counter is AUTO, a customer is ready and none runs.
+  /// Starts an automatic sale when the counter is AUTO, a customer is ready, none runs and the
+  /// hired cashier (if any is assigned) stands behind the counter.
   void StartAuto();
   bool autoSaleRunning() const { return autoRunning_; }
 

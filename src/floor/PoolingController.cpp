@@ -10,6 +10,7 @@
 #include "src/core/CurrentEngine.h"
 #include "src/core/GameManager.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/Business.h"
 #include "src/customers/Customer.h"
 #include "src/customers/MoneyObject.h"
 #include "src/floor/BoxLoader.h"
@@ -169,6 +170,22 @@ TrashItem* PoolingController::SpawnTrash(const engine::Vec3& pos, const engine::
 void PoolingController::RemoveTrash(TrashItem* item) {
   if (!item) return;
   trashPool.ReturnObject(KeyOf(item->node().name()), *item, waitingTrash.get());
+  item->node().SetLocalPosition(engine::Vec3(0));
+}
+
+Business* PoolingController::SpawnBusiness(const std::string& businessTemplate, const engine::Vec3& pos,
+                                           const engine::Quat& rotation, engine::SceneNode* parent) {
+  if (!businessPool.waitingCount(businessTemplate) && !CurrentEngine().assets().Find("templates", businessTemplate)) {
+    engine::LogError("no cashier template \"{}\"", businessTemplate);
+    return nullptr;
+  }
+  return businessPool.GetObject(businessTemplate, businessTemplate, pos, rotation, parent);
+}
+
+void PoolingController::RemoveBusiness(Business* item) {
+  if (!item) return;
+  item->ResetForPool();
+  businessPool.ReturnObject(KeyOf(item->node().name()), *item, waitingBusiness.get());
   item->node().SetLocalPosition(engine::Vec3(0));
 }
 

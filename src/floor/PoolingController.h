@@ -19,6 +19,7 @@ class ProductSOData;
 
 namespace Game::Scripts::GamePlay {
 
+class Business;
 class CardBox;
 class Customer;
 class MoneyObject;
@@ -32,6 +33,7 @@ class PoolingController : public Tern_Library::Common::SingletonMono<PoolingCont
   engine::Ref<engine::SceneNode> waitingBox;
   engine::Ref<engine::SceneNode> waitingMoney;
   engine::Ref<engine::SceneNode> waitingTrash;
+  engine::Ref<engine::SceneNode> waitingBusiness;
   // Template names.
   std::vector<std::string> customerTemplates;
   std::vector<std::string> boxTemplates;
@@ -43,6 +45,7 @@ class PoolingController : public Tern_Library::Common::SingletonMono<PoolingCont
   Tern_Library::Common::PoolingObj<ProductItem> productPool;
   Tern_Library::Common::PoolingObj<MoneyObject> moneyPool;
   Tern_Library::Common::PoolingObj<TrashItem> trashPool;
+  Tern_Library::Common::PoolingObj<Business> businessPool;
 
   /// A unit of `itemData` under `parent`; null (logged) when its unit template is missing.
   ProductItem* SpawnProduct(engine::SceneNode* parent, const ProductSOData* itemData);
@@ -65,6 +68,11 @@ class PoolingController : public Tern_Library::Common::SingletonMono<PoolingCont
   /// Trash of a random kind.
   TrashItem* SpawnTrash(const engine::Vec3& pos, const engine::Quat& rotation, engine::SceneNode* parent);
   void RemoveTrash(TrashItem* item);
+  /// A cashier character of the template `businessTemplate`; null (logged) when there is none.
+  Business* SpawnBusiness(const std::string& businessTemplate, const engine::Vec3& pos, const engine::Quat& rotation,
+                          engine::SceneNode* parent);
+  /// Parks the character, reset for its next use.
+  void RemoveBusiness(Business* item);
 
   /// The pool key of a pooled object: its name without "(Clone)", trimmed.
   static std::string KeyOf(const std::string& name);
@@ -80,6 +88,7 @@ class PoolingController : public Tern_Library::Common::SingletonMono<PoolingCont
     v("waitingBox", waitingBox);
     v("waitingMoney", waitingMoney);
     v("waitingTrash", waitingTrash);
+    v("waitingBusiness", waitingBusiness);
     v("customerTemplates", customerTemplates);
     v("boxTemplates", boxTemplates);
     v("trashTemplates", trashTemplates);

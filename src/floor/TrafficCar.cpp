@@ -2,6 +2,7 @@
 
 #include "engine/app/Time.h"
 #include "src/floor/TrafficManager.h"
+#include "src/hud/TimeScaleController.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -25,7 +26,7 @@ void TrafficCar::Drive(engine::SceneNode& path, float speed, bool lightsOn, Traf
 
 void TrafficCar::Update() {
   if (!driving_) return;
-  float step = speed_ * time().deltaTime();
+  float step = speed_ * time().deltaTime() * MainUI::TimeScaleController::GameSpeed();
   engine::Vec3 pos = node().position();
   // Several waypoints may pass in one long frame.
   while (step > 0 && next_ < points_.size()) {

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
 #include "src/computer/Cart.h"
+#include "src/computer/LicensesView.h"
+#include "src/computer/ManagementView.h"
 #include "src/computer/ComputerToggle.h"
 #include "src/computer/FurnitureView.h"
 #include "src/computer/ProductView.h"
@@ -25,11 +27,13 @@
 #include "src/floor/DisplayPriceControl.h"
 #include "src/hud/BoxInfo.h"
 #include "src/hud/CleanStoreUI.h"
+#include "src/hud/DailyRevPanel.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
 #include "src/hud/SuggestPanel.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "src/player/Player.h"
+#include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
@@ -211,10 +215,10 @@ void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) 
 
 void UIController::ShowEndDayPanel() {
   ActiveBtnEndDay(false);
-  // Until the day report exists it closes at once: the report's closing starts the new day and
-  // keeps the money as yesterday's balance.
-  if (auto* gm = GameManager::instance) gm->OnEndDay();
-  PlayerDataPref::SetYesterdayBalance(PlayerDataPref::userData().money);
+  if (auto* report = dailyRevPanel.get())
+    report->Show();
+  else
+    engine::LogError("{}: no day report to show", node().path());
 }
 
 // ---- context buttons -------------------------------------------------------------------------
@@ -430,6 +434,14 @@ void UIController::ShowFurnitureTutorial() {
   ShowHand(store ? NodeOf(store->furnitureTab.get()) : nullptr, 1, 120);
 }
 
+void UIController::ShowBuyLicenseTutorial() {
+  const auto* computer = uIStoreController.get();
+  const engine::SceneNode* page = computer ? computer->managementView.get() : nullptr;
+  const auto* management = page ? page->GetComponent<UIComputer::ManagementView>() : nullptr;
+  const auto* licences = management ? management->licensesView.get() : nullptr;
+  ShowHand(licences ? licences->FindFirstItem() : nullptr, 1, 0);
+}
+
 void UIController::ShowTutThrow() {
   if (PlayerDataPref::IsShowTutThrow()) return;
   ShowHand(btnThrow.get(), 1, 0);
@@ -462,6 +474,8 @@ void UIController::Start() {
   UpdateStoreLevel();
   UpdateUI();
   LoadStoreName();
+  if (!Tern_Library::NET::AdsManager::IAP_RemoveAds && PlayerDataPref::endDayData().passDay > 0)
+    if (Panel* offer = removeAdsPopup.get()) offer->Show();
 }
 
 void UIController::OnEnable() {

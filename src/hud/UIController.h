@@ -37,8 +37,11 @@ namespace Game::Scripts::MainUI {
 
 class BoxInfo;
 class CleanStoreUI;
+class DailyRevPanel;
+class LevelUpPanel;
 class EarnMoney;
 class GameMessage;
+class HireCashierPopup;
 class SuggestPanel;
 class TextLocalizedChange;
 
@@ -92,6 +95,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<CleanStoreUI> cleanStoreUI;
   engine::Ref<Panel> reviewPopup;
   engine::Ref<BoxInfo> boxInfo;
+  engine::Ref<DailyRevPanel> dailyRevPanel;
+  engine::Ref<LevelUpPanel> levelUpPanel;
+  engine::Ref<Panel> removeAdsPopup;
+  engine::Ref<HireCashierPopup> hireCashierPopup;
 
   /// Panels waiting to be shown, first in first out.
   std::vector<engine::Ref<Panel>> waitingShowPanel;
@@ -209,6 +216,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void ShowManagementTutorial();
   void ShowStoreTabTutorial();
   void ShowFurnitureTutorial();
+  /// The buy button of the licence row the licence list picks.
+  void ShowBuyLicenseTutorial();
   void ShowAddToCartFurniture();
   void ShowTutEndDay();
   void ShowTutSkipDelivery();
@@ -277,6 +286,10 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("cleanStoreUI", cleanStoreUI);
     v("reviewPopup", reviewPopup);
     v("boxInfo", boxInfo);
+    v("dailyRevPanel", dailyRevPanel);
+    v("levelUpPanel", levelUpPanel);
+    v("removeAdsPopup", removeAdsPopup);
+    v("hireCashierPopup", hireCashierPopup);
     v("storeLevelProcess", storeLevelProcess);
     v("moveShelfProgress", moveShelfProgress);
     v("textDayKey", textDayKey);

@@ -22,6 +22,7 @@
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/Business.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/ShopInteractionPoint.h"
 #include "src/floor/CardBox.h"
@@ -34,6 +35,7 @@
 #include "src/floor/StoreStatus.h"
 #include "src/floor/TrashItem.h"
 #include "src/hud/HighlightManager.h"
+#include "src/hud/HireCashierPopup.h"
 #include "src/hud/UIController.h"
 #include "src/player/HighlightControl.h"
 #include "src/tern_library/ads/AdsManager.h"
@@ -331,10 +333,9 @@ void Player::HandleTap() {
   }
 }
 
-bool Player::IsWaitingCandidate(const engine::SceneNode*) const {
-  // Unfinished: cashier candidates (their waiting state and standing agent) come with the
-  // cashier work; until then nobody waits to be hired.
-  return false;
+bool Player::IsWaitingCandidate(const engine::SceneNode* node) const {
+  const Business* candidate = node ? node->GetComponentInParent<Business>() : nullptr;
+  return candidate && candidate->IsWaitingToHire();
 }
 
 void Player::UpdateButtons() {
@@ -552,7 +553,10 @@ void Player::RemoveCurrentTrash() {
 }
 
 void Player::ActiveBusiness() {
-  // Unfinished: the hiring popup for `targetBusiness` comes with the cashier work.
+  engine::SceneNode* target = targetBusiness.get();
+  if (!IsWaitingCandidate(target)) return;
+  if (auto* hud = Hud())
+    if (auto* popup = hud->hireCashierPopup.get()) popup->Init(target->GetComponentInParent<Business>());
 }
 
 // ---- Furniture ----

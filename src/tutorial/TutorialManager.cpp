@@ -69,6 +69,7 @@ void TutorialManager::ScrollItem() { NextAt(*this, 22); }
 void TutorialManager::OnSetPriceClick() { NextAt(*this, 8); }
 void TutorialManager::ClickStoreTab() { NextAt(*this, 21); }
 void TutorialManager::ManagementClick() { NextAt(*this, 19); }
+void TutorialManager::BuyLicenseSuccess() { NextAt(*this, 20); }
 
 void TutorialManager::SetPriceOnChangeOK() {
   if (currentStep() != 9 || !isActiveAndEnabled()) return;

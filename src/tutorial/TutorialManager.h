@@ -55,6 +55,8 @@ class TutorialManager : public engine::Component {
   void ClickStoreTab();
   /// The computer's management tab: step 19 moves on.
   void ManagementClick();
+  /// A licence was bought: step 20 moves on.
+  void BuyLicenseSuccess();
   /// The current step is done: the next one is saved and shown.
   void NextTutorial();
   /// The player stepped into a checkout at step 11.

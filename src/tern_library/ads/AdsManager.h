@@ -21,6 +21,8 @@ class AdsManager {
   static void ShowRewardVideo(const std::string& pos, const std::function<void()>& actionDone);
   /// A tier is active and has a rewarded video ready.
   static bool IsRewardedReady();
+  /// Removal of ads is owned ("REMOVEADS" = 1); read from storage by the ads work.
+  static inline bool IAP_RemoveAds = false;
 
   /// Placements of the interstitial requests so far, oldest first (diagnostics and tests).
   static const std::vector<std::string>& interstitialRequests();

@@ -133,9 +133,12 @@ TEST_F(CoordinatorTest, ClockRunsOnceTheStoreOpensAndOffersTheEndOfDayWhenEmpty)
   Step();
   EXPECT_FALSE(hud().endDayShown) << "offered once per day";
 
-  // Pressing it closes the day (the report closes at once for now) and the next day runs.
+  // Pressing it opens the day report; closing the report ends the day and the next day runs.
   hud().ActiveBtnEndDay(true);
   ASSERT_TRUE(engine->RequireService<engine::UiEventSystem>().Press("HUD/BtnEndDay"));
+  EXPECT_EQ(PlayerDataPref::endDayData().passDay, 0);
+  Step(20);
+  ASSERT_TRUE(engine->RequireService<engine::UiEventSystem>().Press("HUD/DailyRevPanel/Panel/Content/BtnNoThanks"));
   EXPECT_EQ(PlayerDataPref::endDayData().passDay, 1);
   EXPECT_FLOAT_EQ(clock().hour(), 8);
   EXPECT_TRUE(clock().canUpdateTime);

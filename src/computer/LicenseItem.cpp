@@ -1,0 +1,72 @@
+#include "src/computer/LicenseItem.h"
+
+#include <algorithm>
+
+#include "engine/assets/SceneBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "src/computer/ManagementView.h"
+#include "src/core/LicenseSOData.h"
+#include "src/core/PlayerDataPref.h"
+#include "engine/locale/NumberFormat.h"
+#include "src/hud/TextLocalizedChange.h"
+#include "src/tutorial/TutorialManager.h"
+
+namespace Game::Scripts::UIComputer {
+
+LicenseItem* LicenseItem::Create(engine::Component& owner, const std::string& rowTemplate, engine::SceneNode* parent,
+                                 const LicenseSOData* license, Callback callback) {
+  engine::SceneNode* node = engine::SceneBuilder::Instantiate(owner.engine(), owner.scene(), rowTemplate, parent);
+  LicenseItem* row = node ? node->GetComponent<LicenseItem>() : nullptr;
+  if (!row) {
+    engine::LogError("{}: the row template \"{}\" has no LicenseItem", owner.node().path(), rowTemplate);
+    if (node) owner.scene().Destroy(node);
+    return nullptr;
+  }
+  // Rows are named after their licence so each can be found by path.
+  if (license) node->SetName(license->name);
+  row->Init(license, std::move(callback));
+  return row;
+}
+
+void LicenseItem::Init(const LicenseSOData* aData, Callback callback) {
+  data = aData;
+  if (!data) return;
+  if (auto* t = txtName.get()) t->OnChangeArguments(std::to_string(data->index));
+  if (auto* t = txtPrice.get()) t->text = "$" + engine::NumberFormat::General(data->price);
+  if (auto* t = txtRequired.get()) t->OnChangeArguments(std::to_string(data->requiredLevel));
+  ReInit();
+  buyCompleteCallback = std::move(callback);
+  if (auto* i = icon.get()) i->sprite = data->licenseImage;
+}
+
+void LicenseItem::ReInit() {
+  if (!data) return;
+  const UserData& user = PlayerDataPref::userData();
+  if (auto* t = txtRequired.get())
+    if (engine::SceneNode* cover = t->node().parent()) cover->SetActive(user.storeLevel < data->requiredLevel);
+  owned = std::find(user.storeLicense.begin(), user.storeLicense.end(), data) != user.storeLicense.end();
+  if (auto* b = btnBuy.get()) b->SetActive(!owned);
+}
+
+void LicenseItem::BtnBuyOnclick() {
+  if (!data) return;
+  // A licence is bought once, even if the list has not been refreshed since.
+  const auto& licences = PlayerDataPref::userData().storeLicense;
+  if (std::find(licences.begin(), licences.end(), data) != licences.end()) return;
+  if (!ManagementView::Pay(data->price, data->requiredLevel, "buy_license",
+                           ManagementView::LogLine("LICENSE", data->index, data->price)))
+    return;
+  if (auto* b = btnBuy.get()) b->SetActive(false);
+  if (buyCompleteCallback) buyCompleteCallback(data);
+  if (auto* tutorial = TutorialManager::instance()) tutorial->BuyLicenseSuccess();
+}
+
+void LicenseItem::RegisterMethods() {
+  engine::ComponentRegistry::Global().RegisterMethod("BtnBuyOnclick", &LicenseItem::BtnBuyOnclick);
+}
+
+}  // namespace Game::Scripts::UIComputer

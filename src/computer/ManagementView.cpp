@@ -1,0 +1,70 @@
+#include "src/computer/ManagementView.h"
+
+#include <algorithm>
+
+#include "engine/locale/NumberFormat.h"
+#include "src/computer/ProductView.h"
+#include "src/computer/StoreView.h"
+#include "src/computer/UIStoreController.h"
+#include "src/core/GameManager.h"
+#include "src/core/PlayerDataPref.h"
+#include "src/floor/MyStore.h"
+#include "src/hud/SuggestPanel.h"
+#include "src/hud/UIController.h"
+#include "src/tern_library/audio/AudioManager.h"
+
+namespace Game::Scripts::UIComputer {
+
+namespace {
+ProductView* Products() {
+  auto* hud = MainUI::UIController::Instance();
+  auto* computer = hud ? hud->uIStoreController.get() : nullptr;
+  auto* store = computer ? computer->storeView.get() : nullptr;
+  return store ? store->productView.get() : nullptr;
+}
+
+void RefreshProducts() {
+  if (ProductView* products = Products(); products && products->isInit) products->ReInitializeItems();
+}
+}  // namespace
+
+bool ManagementView::Pay(float price, int requiredLevel, const std::string& position, const std::string& logLine) {
+  if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
+  auto* hud = MainUI::UIController::Instance();
+  UserData& user = PlayerDataPref::userData();
+  if (user.storeLevel < requiredLevel) {
+    if (hud) hud->ShowMessage(kLevelTooLow, hud->red);
+    return false;
+  }
+  if (!user.Spend(price)) {
+    if (hud)
+      if (auto* suggest = hud->suggestPanel.get()) suggest->ShowCash(position);
+    return false;
+  }
+  PlayerDataPref::endDayData().totalSpending += price;
+  UIStoreController::spendCash += price;
+  UIStoreController::area += logLine;
+  return true;
+}
+
+std::string ManagementView::LogLine(const std::string& kind, int index, float price) {
+  return kind + " | " + kind + " " + std::to_string(index) + " | 1 | " + engine::NumberFormat::General(price) + "\n";
+}
+
+void ManagementView::LicenseItemBuySuccess(const LicenseSOData* itemData) {
+  if (!itemData) return;
+  PlayerDataPref::userData().AddLicenses(itemData);
+  if (ProductView* products = Products()) products->SpawnUnlockLicense(itemData);
+  RefreshProducts();
+}
+
+void ManagementView::SectionItemBuySuccess(const SectionSOData* itemData) {
+  if (!itemData) return;
+  auto& owned = PlayerDataPref::userData().storeSection;
+  if (std::find(owned.begin(), owned.end(), itemData) == owned.end()) owned.push_back(itemData);
+  if (auto* gm = GameManager::instance)
+    if (auto* store = gm->store.get()) store->ExpandStore();
+  RefreshProducts();
+}
+
+}  // namespace Game::Scripts::UIComputer

@@ -1,0 +1,68 @@
+#include "src/computer/SectionItem.h"
+
+#include <algorithm>
+
+#include "engine/assets/SceneBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Label.h"
+#include "src/computer/ManagementView.h"
+#include "src/core/PlayerDataPref.h"
+#include "src/core/SectionSOData.h"
+#include "engine/locale/NumberFormat.h"
+#include "src/hud/TextLocalizedChange.h"
+
+namespace Game::Scripts::UIComputer {
+
+SectionItem* SectionItem::Create(engine::Component& owner, const std::string& rowTemplate, engine::SceneNode* parent,
+                                 const SectionSOData* section, Callback callback) {
+  engine::SceneNode* node = engine::SceneBuilder::Instantiate(owner.engine(), owner.scene(), rowTemplate, parent);
+  SectionItem* row = node ? node->GetComponent<SectionItem>() : nullptr;
+  if (!row) {
+    engine::LogError("{}: the row template \"{}\" has no SectionItem", owner.node().path(), rowTemplate);
+    if (node) owner.scene().Destroy(node);
+    return nullptr;
+  }
+  if (section) node->SetName(section->name);
+  row->Init(section, std::move(callback));
+  return row;
+}
+
+bool SectionItem::Owns(const SectionSOData* section) {
+  const auto& owned = PlayerDataPref::userData().storeSection;
+  return std::find(owned.begin(), owned.end(), section) != owned.end();
+}
+
+void SectionItem::Init(const SectionSOData* aData, Callback callback) {
+  data = aData;
+  if (!data) return;
+  if (auto* t = txtName.get()) t->OnChangeArguments(std::to_string(data->index));
+  if (auto* t = txtPrice.get()) t->text = "$" + engine::NumberFormat::General(data->price);
+  if (auto* t = txtRequired.get()) t->OnChangeArguments(std::to_string(data->requiredLevel));
+  ReInit();
+  buyCompleteCallback = std::move(callback);
+}
+
+void SectionItem::ReInit() {
+  if (!data) return;
+  const UserData& user = PlayerDataPref::userData();
+  if (auto* t = txtRequired.get())
+    if (engine::SceneNode* cover = t->node().parent()) cover->SetActive(user.storeLevel < data->requiredLevel);
+  if (auto* b = btnBuy.get()) b->SetActive(!Owns(data));
+}
+
+void SectionItem::BtnBuyOnclick() {
+  if (!data || Owns(data)) return;
+  if (!ManagementView::Pay(data->price, data->requiredLevel, "buy_section",
+                           ManagementView::LogLine("EXPAND", data->index, data->price)))
+    return;
+  if (auto* b = btnBuy.get()) b->SetActive(false);
+  if (buyCompleteCallback) buyCompleteCallback(data);
+}
+
+void SectionItem::RegisterMethods() {
+  engine::ComponentRegistry::Global().RegisterMethod("BtnBuyOnclick", &SectionItem::BtnBuyOnclick);
+}
+
+}  // namespace Game::Scripts::UIComputer

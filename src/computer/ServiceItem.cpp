@@ -1,0 +1,25 @@
+#include "src/computer/ServiceItem.h"
+
+#include "src/computer/ManagementView.h"
+#include "src/core/PlayerDataPref.h"
+#include "src/hud/TextLocalizedChange.h"
+#include "src/hud/UIController.h"
+
+namespace Game::Scripts::UIComputer {
+
+bool ServiceItem::Unlocked() const {
+  return PlayerDataPref::userData().storeLevel >= levelUnlock;
+}
+
+void ServiceItem::ReInit() {
+  if (auto* t = requiredText.get()) t->OnChangeArguments(std::to_string(levelUnlock));
+  if (auto* cover = btnRequired.get()) cover->SetActive(!Unlocked());
+}
+
+bool ServiceItem::CanBuy() const {
+  if (Unlocked()) return true;
+  if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(ManagementView::kLevelTooLow, hud->red);
+  return false;
+}
+
+}  // namespace Game::Scripts::UIComputer
