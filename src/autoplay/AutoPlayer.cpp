@@ -5,12 +5,14 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -20,15 +22,28 @@
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/autoplay/StorePlan.h"
 #include "src/computer/Cart.h"
+#include "src/computer/ComputerToggle.h"
+#include "src/computer/HireCashierItem.h"
+#include "src/computer/LicenseItem.h"
+#include "src/computer/LicensesView.h"
+#include "src/computer/ManagementView.h"
 #include "src/computer/ProductView.h"
+#include "src/computer/SectionItem.h"
+#include "src/computer/SectionView.h"
+#include "src/computer/ServiceView.h"
 #include "src/computer/SetPriceView.h"
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/GameManager.h"
+#include "src/core/ItemDataList.h"
+#include "src/core/LicenseSOData.h"
+#include "src/core/SectionSOData.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/Business.h"
+#include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
 #include "src/customers/PaymentScreen.h"
@@ -43,6 +58,11 @@
 #include "src/floor/StoreStatus.h"
 #include "src/hud/CashOutMainUI.h"
 #include "src/hud/CleanStoreUI.h"
+#include "src/hud/DailyRevPanel.h"
+#include "src/hud/HireCashierPopup.h"
+#include "src/hud/LevelUpPanel.h"
+#include "src/hud/RemoveAdsPopup.h"
+#include "src/hud/ReviewPopup.h"
 #include "src/hud/SuggestPanel.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
@@ -103,6 +123,11 @@ std::string CentsText(long cents) {
   return whole + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
+bool Owned(const LicenseSOData* l) {
+  const auto& owned = PlayerDataPref::userData().storeLicense;
+  return std::find(owned.begin(), owned.end(), l) != owned.end();
+}
+
 engine::Vec3 Middle(engine::SceneNode& n) {
   if (auto* c = n.GetComponent<engine::Collider>()) return c->bounds().center;
   return n.position();
@@ -157,6 +182,13 @@ int AutoPlayer::LineAt(const Checkout& c) const {
   for (const auto& r : c.customerList)
     if (r) ++n;
   return n;
+}
+
+StorePlan AutoPlayer::See() const {
+  StorePlan plan = StorePlan::Look();
+  for (const auto& [id, until] : blacklist_)
+    if (until > frame_) plan.unreachable.insert(id);
+  return plan;
 }
 
 bool AutoPlayer::Blacklisted(const engine::Object* thing) const {
@@ -281,6 +313,17 @@ engine::Routine AutoPlayer::LookAt(engine::Vec3 point, Predicate done, int maxFr
   hands_->LiftLook();
 }
 
+engine::Routine AutoPlayer::ClearView() {
+  Character& p = player();
+  const engine::SceneNode& eye = *p.cameraPoint;
+  const engine::Vec3 up = eye.position() + eye.forward() * 0.2f + engine::Vec3(0, 5, 0);
+  for (int frame = 0; frame < 40 && p.highlightObj; ++frame) {
+    TurnTowards(up, 1.0f);
+    co_await engine::NextFrame{};
+  }
+  hands_->LiftLook();
+}
+
 engine::Routine AutoPlayer::PressWhenShown(engine::Ref<engine::SceneNode> widget, int maxFrames) {
   pressed_ = false;
   for (int frame = 0; frame < maxFrames && !pressed_; ++frame) {
@@ -304,7 +347,10 @@ engine::Routine AutoPlayer::Run() {
 }
 
 engine::Routine AutoPlayer::Decide() {
-  if (PanelsOpen()) co_await HandlePanels();
+  if (PanelsOpen()) {
+    co_await HandlePanels();
+    co_return;
+  }
   if (Shown(hud().btnEndDay)) {
     co_await EndDay();
     co_return;
@@ -323,7 +369,7 @@ engine::Routine AutoPlayer::Decide() {
     co_await StockFromBox(carried);
     co_return;
   }
-  const StorePlan plan = StorePlan::Look();
+  const StorePlan plan = See();
   int line = 0;
   for (const auto& c : GameManager::instance->store->checkoutTables)
     if (c && c->state != Checkout::STATE::AUTO) line = std::max(line, LineAt(*c));
@@ -338,7 +384,15 @@ engine::Routine AutoPlayer::Decide() {
     co_return;
   }
   if (OrderDue(plan)) {
-    co_await Order(plan.OrderList(Money()));
+    co_await Order(plan.OrderList(OrderBudget(plan)));
+    co_return;
+  }
+  if (ManagementDue()) {
+    co_await Manage();
+    co_return;
+  }
+  if (GamePlay::Business* candidate = CandidateToHire()) {
+    co_await HireCandidate(candidate);
     co_return;
   }
   if (open && line > 0) {
@@ -375,14 +429,57 @@ engine::Routine AutoPlayer::Decide() {
 
 // ---- Panels ------------------------------------------------------------------------------------
 
+namespace {
+
+template <class T>
+T* PanelOf(const engine::Ref<MainUI::Panel>& panel) {
+  return dynamic_cast<T*>(panel.get());
+}
+
+}  // namespace
+
 bool AutoPlayer::PanelsOpen() const {
   const MainUI::UIController& h = hud();
+  const auto* removeAds = PanelOf<MainUI::RemoveAdsPopup>(h.removeAdsPopup);
+  const auto* review = PanelOf<MainUI::ReviewPopup>(h.reviewPopup);
   return (h.setPriceView && h.setPriceView->shown()) || (h.suggestPanel && h.suggestPanel->shown()) ||
-         (h.uIStoreController && h.uIStoreController->IsOpen());
+         (h.uIStoreController && h.uIStoreController->IsOpen()) || (h.levelUpPanel && h.levelUpPanel->isShown()) ||
+         (h.dailyRevPanel && h.dailyRevPanel->isOpen()) || (h.hireCashierPopup && h.hireCashierPopup->shown()) ||
+         (removeAds && removeAds->isShown()) || (review && review->isShown());
 }
 
 engine::Routine AutoPlayer::HandlePanels() {
   MainUI::UIController& h = hud();
+  hands_->ReleaseAll();
+  const std::string resumed = activity_;
+  // The level-up panel stops the game clock until its reward is taken; the doubled reward
+  // needs a video, which this player does not watch.
+  if (auto* panel = h.levelUpPanel.get(); panel && panel->isShown()) {
+    SetActivity("reward");
+    co_await PressCalling(engine::Ref<engine::SceneNode>(&panel->node()), "Hide", kButtonFrames);
+    if (pressed_) Count("takeReward");
+    co_await Idle(3);
+  }
+  if (auto* report = h.dailyRevPanel.get(); report && report->isOpen()) {
+    SetActivity("endDay");
+    // The tax comes back for energy while energy is plentiful; otherwise the report is closed.
+    const bool refund = report->taxTaken > 0 && report->energyCost <= Energy() - 2 * kEnergyReserve;
+    co_await PressCalling(engine::Ref<engine::SceneNode>(&report->node()), refund ? "FreeTax" : "NoThanks",
+                          kButtonFrames);
+    if (pressed_) Count(refund ? "refundTax" : "closeReport");
+    if (!pressed_ && refund) co_await PressCalling(engine::Ref<engine::SceneNode>(&report->node()), "NoThanks", kButtonFrames);
+    co_await Idle(3);
+  }
+  if (auto* popup = h.hireCashierPopup.get(); popup && popup->shown()) co_await HirePopup();
+  // Offers of purchases and reviews are declined.
+  if (auto* offer = PanelOf<MainUI::RemoveAdsPopup>(h.removeAdsPopup); offer && offer->isShown()) {
+    co_await PressCalling(engine::Ref<engine::SceneNode>(&offer->node()), "Hide", kButtonFrames);
+    if (pressed_) Count("closeOffer");
+  }
+  if (auto* review = PanelOf<MainUI::ReviewPopup>(h.reviewPopup); review && review->isShown()) {
+    co_await PressCalling(engine::Ref<engine::SceneNode>(&review->node()), "Hide", kButtonFrames);
+    if (pressed_) Count("closeReview");
+  }
   if (auto* view = h.setPriceView.get(); view && view->shown()) co_await PriceInPopup();
   if (auto* suggest = h.suggestPanel.get(); suggest && suggest->shown()) {
     // Nothing to watch or buy: close it.
@@ -393,6 +490,45 @@ engine::Routine AutoPlayer::HandlePanels() {
       }
   }
   if (auto* computer = h.uIStoreController.get(); computer && computer->IsOpen()) co_await CloseComputer();
+  co_await Idle(1);
+  SetActivity(resumed);
+}
+
+engine::SceneNode* AutoPlayer::ButtonCalling(engine::SceneNode& root, const std::string& method) {
+  for (engine::Button* b : root.GetComponentsInChildren<engine::Button>()) {
+    if (!b->node().activeInHierarchy()) continue;
+    for (const auto& call : b->clickCalls)
+      if (call.method == method) return &b->node();
+  }
+  return nullptr;
+}
+
+engine::Routine AutoPlayer::PressCalling(engine::Ref<engine::SceneNode> root, std::string method, int maxFrames) {
+  pressed_ = false;
+  // Popups fade in before they take taps; the wait is in frames, as the game clock may stand.
+  for (int frame = 0; frame < maxFrames && !pressed_ && root; ++frame) {
+    if (engine::SceneNode* button = ButtonCalling(*root, method)) pressed_ = hands_->Press(*button);
+    if (!pressed_) co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine AutoPlayer::ScrollTo(engine::Ref<engine::ScrollRect> list, engine::Ref<engine::SceneNode> row) {
+  auto& ui = engine().RequireService<engine::UiEventSystem>();
+  for (int tries = 0; tries < 12 && list && row; ++tries) {
+    ui.UpdateLayout();
+    auto* viewport = list->viewport ? list->viewport.get() : nullptr;
+    auto* rowRect = row->GetComponent<engine::RectTransform>();
+    if (!viewport || !rowRect) break;
+    const engine::UiRect view = viewport->screenRect();
+    const engine::UiRect r = rowRect->screenRect();
+    if (r.min.y >= view.min.y - 0.5f && r.max.y <= view.max.y + 0.5f) break;
+    const engine::Vec2 from = view.center();
+    const float shift = std::clamp(r.center().y - view.center().y, -0.4f * view.height(), 0.4f * view.height());
+    ui.Drag(from, {from.x, from.y - shift}, 6);
+    Count("scroll");
+    for (int i = 0; i < 10; ++i) co_await engine::NextFrame{};
+    if (list) list->StopMovement();
+  }
 }
 
 engine::Routine AutoPlayer::EndDay() {
@@ -438,8 +574,9 @@ engine::Routine AutoPlayer::StockFromBox(engine::Ref<CardBox> target) {
     for (int i = 0; i < 30 && target && !target->isOpen; ++i) co_await engine::NextFrame{};
   }
   // Slot after slot until the box is empty or nothing wants its product.
+  const int unitsAtStart = target->UnitCount();
   for (int visit = 0; visit < 6 && target && target->UnitCount() > 0 && target->isOpen; ++visit) {
-    const StorePlan plan = StorePlan::Look();
+    const StorePlan plan = See();
     const auto slotIndex = plan.SlotFor(target->ItemData());
     if (!slotIndex) break;
     const SlotSeen seen = plan.slots[*slotIndex];
@@ -466,6 +603,9 @@ engine::Routine AutoPlayer::StockFromBox(engine::Ref<CardBox> target) {
     co_await Idle(3);
     co_await HandlePanels();
   }
+  // A trip that placed nothing is not tried again soon with this box: it would only be carried
+  // back and forth.
+  if (target && target->UnitCount() >= unitsAtStart) Blacklist(target.get(), 1800);
   co_await PutAwayBox();
 }
 
@@ -503,7 +643,7 @@ engine::Routine AutoPlayer::PutAwayBox() {
 // ---- Prices ------------------------------------------------------------------------------------
 
 engine::Ref<DisplayPack> AutoPlayer::SlotToPrice(const StorePlan& plan) const {
-  if (Energy() <= kEnergyReserve || frame_ < nextPriceCheck_) return {};
+  if (frame_ < nextPriceCheck_) return {};
   for (const SlotSeen& s : plan.slots) {
     if (s.count == 0 || !s.product || Blacklisted(s.slot.get())) continue;
     if (s.product->GetTagPrice() < s.product->marketPrice) return s.slot;
@@ -551,6 +691,14 @@ engine::Routine AutoPlayer::PriceInPopup() {
   }
   view = hud().setPriceView.get();
   if (!view || !view->shown()) co_return;
+  // Short of energy: the market price itself costs none.
+  const float free = std::min(view->marketPrice, view->maxPrice);
+  if (view->energyCost > Energy() - kEnergyReserve && view->currentTagPrice + 0.005f < free && view->priceInput) {
+    hands_->TypeInto(view->priceInput->node(), engine::NumberFormat::TwoDecimals(free));
+    co_await Idle(2);
+  }
+  view = hud().setPriceView.get();
+  if (!view || !view->shown()) co_return;
   const bool raised = view->tempTagPrice > view->currentTagPrice + 0.001f;
   if (raised && view->energyCost <= Energy() - kEnergyReserve && ok && hands_->Press(*ok)) {
     Count("setPrice");
@@ -563,9 +711,26 @@ engine::Routine AutoPlayer::PriceInPopup() {
 
 // ---- The computer --------------------------------------------------------------------------------
 
+float AutoPlayer::Savings() const {
+  const ItemDataList* catalogue = ItemDataList::Instance();
+  if (!catalogue) return 0;
+  const int level = PlayerDataPref::userData().storeLevel;
+  float cheapest = 0;
+  for (const LicenseSOData* l : catalogue->listLicense)
+    if (l && !Owned(l) && l->requiredLevel <= level && (cheapest == 0 || l->price < cheapest)) cheapest = l->price;
+  return cheapest;
+}
+
+float AutoPlayer::OrderBudget(const StorePlan& plan) const {
+  const float budget = Money() - Savings();
+  // Bare shelves earn nothing: then the savings pay for stock too.
+  if (budget < kMoneyReserve && plan.ShelfUnits() * 3 < plan.ShelfCapacity()) return Money();
+  return budget;
+}
+
 bool AutoPlayer::OrderDue(const StorePlan& plan) const {
   if (frame_ < nextOrderCheck_) return false;
-  return !plan.OrderList(Money()).empty();
+  return !plan.OrderList(OrderBudget(plan)).empty();
 }
 
 engine::Routine AutoPlayer::OpenComputer() {
@@ -602,7 +767,6 @@ engine::Routine AutoPlayer::FillCart(std::vector<CardItem> lines) {
   UIComputer::StoreView* store = computer ? computer->storeView.get() : nullptr;
   UIComputer::ProductView* list = store ? store->productView.get() : nullptr;
   if (!list) co_return;
-  auto& ui = engine().RequireService<engine::UiEventSystem>();
   for (const CardItem& line : lines) {
     UIComputer::StoreItemView* row = nullptr;
     for (const auto& r : list->listItems)
@@ -613,22 +777,9 @@ engine::Routine AutoPlayer::FillCart(std::vector<CardItem> lines) {
     engine::SceneNode* minus = row->node().FindChild("BtnMinus");
     if (!add || !plus || !minus) continue;
     // Rows below the list's window are dragged into it first, as a finger scrolls.
-    engine::ScrollRect* scroll = list->scrollRect.get();
-    for (int tries = 0; tries < 12 && scroll; ++tries) {
-      ui.UpdateLayout();
-      auto* viewport = scroll->viewport ? scroll->viewport.get() : nullptr;
-      auto* rowRect = row->node().GetComponent<engine::RectTransform>();
-      if (!viewport || !rowRect) break;
-      const engine::UiRect view = viewport->screenRect();
-      const engine::UiRect r = rowRect->screenRect();
-      if (r.min.y >= view.min.y - 0.5f && r.max.y <= view.max.y + 0.5f) break;
-      const engine::Vec2 from = view.center();
-      const float shift = std::clamp(r.center().y - view.center().y, -0.4f * view.height(), 0.4f * view.height());
-      ui.Drag(from, {from.x, from.y - shift}, 6);
-      Count("scroll");
-      for (int i = 0; i < 10; ++i) co_await engine::NextFrame{};
-      scroll->StopMovement();
-    }
+    engine::Ref<UIComputer::StoreItemView> keep(row);
+    co_await ScrollTo(list->scrollRect, engine::Ref<engine::SceneNode>(&row->node()));
+    if (!keep) co_return;
     for (int guard = 0; guard < 20 && row->unitCount < line.count; ++guard) hands_->Press(*plus);
     for (int guard = 0; guard < 20 && row->unitCount > line.count; ++guard) hands_->Press(*minus);
     if (hands_->Press(*add)) Count("addToCart");
@@ -693,8 +844,9 @@ bool AutoPlayer::CleanDue() const {
   const MainUI::CleanStoreUI* gauge = hud().cleanStoreUI.get();
   if (!gauge || gauge->energyCost <= 0 || gauge->energyCost > Energy() - kEnergyReserve) return false;
   const engine::Image* fill = gauge->fill.get();
-  // The gauge shows how clean the store is; half gone is time to clean.
-  return fill && fill->fillAmount() <= 0.5f;
+  // The gauge shows how clean the store is; cleaning waits until it is nearly used up, as every
+  // piece of clutter costs the same energy.
+  return fill && fill->fillAmount() <= 0.2f;
 }
 
 engine::Routine AutoPlayer::Clean() {
@@ -724,6 +876,7 @@ Checkout* AutoPlayer::CounterToServe() const {
 bool AutoPlayer::WorkAwayFromCounter(const StorePlan& plan, bool lineEmpty) const {
   if (!lineEmpty) return false;
   if (plan.RestockUrgent() || OrderDue(plan) || SlotToPrice(plan) || CleanDue() || SkipWorth(plan)) return true;
+  if (ManagementDue() || CandidateToHire()) return true;
   return plan.NextBox(Feet(), false).has_value();
 }
 
@@ -739,6 +892,9 @@ engine::Routine AutoPlayer::Serve() {
     engine::SceneNode* body = counter->node().FindChild("Counter");
     const engine::Vec3 look = body ? Middle(*body) : counter->node().position();
     co_await WalkTo(standAt, 0.4f);
+    // The player keeps the first counter it saw until its view leaves every target: with the
+    // other counter still in mind, the eyes go up off everything first.
+    if (counter && p.checkoutTable && p.checkoutTable.get() != counter.get()) co_await ClearView();
     co_await LookAt(
         look,
         [&] { return counter && p.checkoutTable.get() == counter.get() && Shown(h.btnCheckout); }, kButtonFrames);
@@ -752,12 +908,12 @@ engine::Routine AutoPlayer::Serve() {
   }
   auto& camera = *engine::Camera::Main();
   hands_->ReleaseAll();
-  int idle = 0;
+  // A second at the counter before judging it idle: the line may be on its way.
+  int idle = -60;
   for (int frame = 0; frame < 60 * 600 && counter; ++frame) {
     co_await engine::NextFrame{};
     if (!counter || p.state != Character::STATE::CHECK_OUT) co_return;
     if (PanelsOpen()) co_await HandlePanels();
-    if (Shown(h.btnEndDay)) break;
     Checkout& c = *counter;
     GamePlay::Customer* customer = c.activeCustomer.get();
     const bool ready = customer && customer->status == GamePlay::Customer::STATUS::PAY && c.isReadyCheckout;
@@ -848,8 +1004,10 @@ engine::Routine AutoPlayer::Serve() {
     const bool lineEmpty = LineAt(c) == 0;
     bool leave = false;
     if (lineEmpty) {
-      const StorePlan plan = StorePlan::Look();
-      leave = WorkAwayFromCounter(plan, true);
+      const StorePlan plan = See();
+      // The day can end (its button is on the HUD behind the counter's buttons) or it is closing
+      // time and nobody is left to come.
+      leave = WorkAwayFromCounter(plan, true) || h.endDayShown || (!StoreOpen() && c.productItemList.empty());
       if (Checkout* other = CounterToServe(); other && other != &c && LineAt(*other) > 0) leave = true;
     }
     if (leave && c.productItemList.empty() && Shown(h.btnLeave)) {
@@ -858,6 +1016,208 @@ engine::Routine AutoPlayer::Serve() {
       for (int i = 0; i < 40 && p.state != Character::STATE::IDLE; ++i) co_await engine::NextFrame{};
       co_return;
     }
+  }
+}
+
+}  // namespace Game::Scripts::AutoPlay
+
+namespace Game::Scripts::AutoPlay {
+
+// ---- Management: licences, expansions and services ---------------------------------------------
+
+namespace {
+
+UIComputer::ManagementView* Management() {
+  auto* hud = MainUI::UIController::Instance();
+  UIComputer::UIStoreController* computer = hud ? hud->uIStoreController.get() : nullptr;
+  engine::SceneNode* page = computer ? computer->managementView.get() : nullptr;
+  return page ? page->GetComponent<UIComputer::ManagementView>() : nullptr;
+}
+
+UIComputer::HireCashierItem* HireService() {
+  UIComputer::ManagementView* m = Management();
+  UIComputer::ServiceView* services = m ? m->serviceView.get() : nullptr;
+  if (!services) return nullptr;
+  for (const auto& item : services->items)
+    if (auto* hire = dynamic_cast<UIComputer::HireCashierItem*>(item.get())) return hire;
+  return nullptr;
+}
+
+/// The tab under `root` that shows `page`.
+engine::SceneNode* TabOf(engine::SceneNode& root, const engine::SceneNode* page) {
+  for (UIComputer::ComputerToggle* t : root.GetComponentsInChildren<UIComputer::ComputerToggle>(true))
+    if (page && t->content.get() == page) return &t->node();
+  return nullptr;
+}
+
+}  // namespace
+
+bool AutoPlayer::ManagementDue() const {
+  if (frame_ < nextManageCheck_) return false;
+  const UserData& user = PlayerDataPref::userData();
+  const float budget = Money() - kMoneyReserve;
+  if (const ItemDataList* catalogue = ItemDataList::Instance()) {
+    for (const LicenseSOData* l : catalogue->listLicense)
+      if (l && !Owned(l) && l->requiredLevel <= user.storeLevel && l->price <= budget) return true;
+    for (const SectionSOData* s : catalogue->listSection)
+      if (s && !UIComputer::SectionItem::Owns(s) && s->requiredLevel <= user.storeLevel && s->price <= budget)
+        return true;
+  }
+  const UIComputer::HireCashierItem* hire = HireService();
+  return hire && !PlayerDataPref::WorkerHire() && hire->Unlocked() && hire->price <= Energy() - kEnergyReserve;
+}
+
+engine::Routine AutoPlayer::Manage() {
+  SetActivity("manage");
+  nextManageCheck_ = frame_ + 600;
+  co_await OpenComputer();
+  UIComputer::ManagementView* m = Management();
+  if (!arrived_ || !m) co_return;
+  engine::Ref<UIComputer::ManagementView> view(m);
+  UIComputer::UIStoreController* computer = hud().uIStoreController.get();
+  if (engine::SceneNode* tab = computer ? TabOf(computer->node(), computer->managementView.get()) : nullptr) {
+    if (hands_->Press(*tab)) Count("tabManagement");
+    co_await Idle(5);
+  }
+  if (view) co_await BuyLicences();
+  if (view) co_await BuySections();
+  if (view) co_await BuyServices();
+  co_await HandlePanels();
+  co_await CloseComputer();
+}
+
+engine::Routine AutoPlayer::BuyLicences() {
+  UIComputer::ManagementView* m = Management();
+  UIComputer::LicensesView* list = m ? m->licensesView.get() : nullptr;
+  if (!list) co_return;
+  if (engine::SceneNode* tab = TabOf(m->node(), &list->node())) hands_->Press(*tab);
+  co_await Idle(5);
+  for (size_t i = 0; m && i < list->listItems.size(); ++i) {
+    engine::Ref<UIComputer::LicenseItem> row = list->listItems[i];
+    // The row says what it costs and whether the level allows it (its cover).
+    if (!row || !row->data || row->owned || !Shown(row->btnBuy) || Shown(row->btnRequired)) continue;
+    if (row->data->price > Money() - kMoneyReserve) continue;
+    co_await ScrollTo(list->scrollRect, engine::Ref<engine::SceneNode>(&row->node()));
+    if (!row || !row->btnBuy) break;
+    const LicenseSOData* licence = row->data;
+    hands_->Press(*row->btnBuy);
+    co_await Idle(3);
+    if (Owned(licence)) Count("buyLicence");
+    m = Management();
+  }
+}
+
+engine::Routine AutoPlayer::BuySections() {
+  UIComputer::ManagementView* m = Management();
+  UIComputer::SectionView* list = m ? m->sectionView.get() : nullptr;
+  if (!list) co_return;
+  const UserData& user = PlayerDataPref::userData();
+  bool wanted = false;
+  if (const ItemDataList* catalogue = ItemDataList::Instance())
+    for (const SectionSOData* s : catalogue->listSection)
+      wanted = wanted || (s && !UIComputer::SectionItem::Owns(s) && s->requiredLevel <= user.storeLevel &&
+                          s->price <= Money() - kMoneyReserve);
+  if (!wanted) co_return;
+  if (engine::SceneNode* tab = TabOf(m->node(), &list->node())) hands_->Press(*tab);
+  co_await Idle(5);
+  for (size_t i = 0; m && i < list->listItems.size(); ++i) {
+    engine::Ref<UIComputer::SectionItem> row = list->listItems[i];
+    if (!row || !row->data || UIComputer::SectionItem::Owns(row->data) || !Shown(row->btnBuy)) continue;
+    if (row->data->requiredLevel > user.storeLevel || row->data->price > Money() - kMoneyReserve) continue;
+    co_await ScrollTo(list->scrollRect, engine::Ref<engine::SceneNode>(&row->node()));
+    if (!row || !row->btnBuy) break;
+    const SectionSOData* section = row->data;
+    hands_->Press(*row->btnBuy);
+    co_await Idle(3);
+    if (UIComputer::SectionItem::Owns(section)) Count("buySection");
+    m = Management();
+  }
+}
+
+engine::Routine AutoPlayer::BuyServices() {
+  UIComputer::ManagementView* m = Management();
+  UIComputer::ServiceView* services = m ? m->serviceView.get() : nullptr;
+  UIComputer::HireCashierItem* hire = HireService();
+  if (!services || !hire || PlayerDataPref::WorkerHire() || !hire->Unlocked() ||
+      hire->price > Energy() - kEnergyReserve)
+    co_return;
+  if (engine::SceneNode* tab = TabOf(m->node(), &services->node())) hands_->Press(*tab);
+  co_await Idle(5);
+  hire = HireService();
+  if (hire && Shown(hire->btnBuy) && !Shown(hire->btnRequired) && hands_->Press(*hire->btnBuy)) {
+    co_await Idle(2);
+    if (PlayerDataPref::WorkerHire()) Count("buyHireService");
+  }
+}
+
+// ---- Hiring a cashier ----------------------------------------------------------------------------
+
+GamePlay::Business* AutoPlayer::CandidateToHire() const {
+  if (frame_ < nextHireCheck_ || !PlayerDataPref::WorkerHire()) return nullptr;
+  GameManager* gm = GameManager::instance;
+  GamePlay::BusinessController* controller = gm ? gm->businessController.get() : nullptr;
+  if (!controller || MainUI::HireCashierPopup::FreeCheckouts().size() < 2) return nullptr;
+  // One counter stays the player's own; a candidate who only takes a video is passed by.
+  GamePlay::Business* best = nullptr;
+  for (const auto& r : controller->business) {
+    GamePlay::Business* b = r.get();
+    if (!b || !b->IsWaitingToHire() || b->price <= 0) continue;
+    if (b->price > Money() - Savings() - kMoneyReserve ||
+        Energy() - MainUI::HireCashierPopup::kBaseEnergy < kEnergyReserve)
+      continue;
+    if (!best || b->price < best->price) best = b;
+  }
+  return best;
+}
+
+engine::Routine AutoPlayer::HireCandidate(engine::Ref<GamePlay::Business> candidate) {
+  SetActivity("hire");
+  nextHireCheck_ = frame_ + 600;
+  Character& p = player();
+  MainUI::UIController& h = hud();
+  if (!candidate) co_return;
+  const engine::Vec3 at = candidate->node().position();
+  co_await WalkTo(StandNear(at, Feet(), 1.5f), 0.4f);
+  if (!candidate) co_return;
+  co_await LookAt(
+      candidate->node().position() + engine::Vec3(0, 1.1f, 0),
+      [&] {
+        engine::SceneNode* seen = p.targetBusiness.get();
+        return candidate && seen && seen->GetComponentInParent<GamePlay::Business>() == candidate.get() &&
+               Shown(h.btnBusiness);
+      },
+      kButtonFrames);
+  if (!looked_) co_return;
+  hands_->Press(*h.btnBusiness);
+  for (int i = 0; i < 30 && !(h.hireCashierPopup && h.hireCashierPopup->shown()); ++i) co_await engine::NextFrame{};
+  co_await HirePopup();
+}
+
+engine::Routine AutoPlayer::HirePopup() {
+  SetActivity("hire");
+  MainUI::HireCashierPopup* popup = hud().hireCashierPopup.get();
+  if (!popup || !popup->shown()) co_return;
+  engine::Ref<engine::SceneNode> root(&popup->node());
+  co_await Idle(20);  // the popup's opening animation
+  popup = hud().hireCashierPopup.get();
+  if (!popup || !popup->shown()) co_return;
+  // The terms as the popup shows them, at the energy it proposes.
+  const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - Savings() - kMoneyReserve &&
+                          popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) &&
+                          !MainUI::HireCashierPopup::FreeCheckouts().empty();
+  const int before = GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;
+  if (affordable) {
+    co_await PressCalling(root, "ConfirmHireCashier", kButtonFrames);
+    co_await Idle(3);
+    const int after =
+        GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;
+    if (after > before) Count("hireCashier");
+  }
+  popup = hud().hireCashierPopup.get();
+  if (popup && popup->shown()) {
+    // Not now: the candidate keeps waiting for a later visit.
+    co_await PressCalling(root, "Hide", kButtonFrames);
+    if (pressed_) Count("closeHire");
   }
 }
 

@@ -22,11 +22,16 @@
 #include "src/autoplay/VirtualHands.h"
 #include "src/core/CardItem.h"
 
+namespace engine {
+class ScrollRect;
+}
+
 namespace Game::Scripts {
 class ProductSOData;
 }
 
 namespace Game::Scripts::GamePlay {
+class Business;
 class CardBox;
 class Checkout;
 class DisplayPack;
@@ -51,6 +56,8 @@ class AutoPlayer : public engine::Component {
   static constexpr int kEnergyReserve = 10;
   /// Shelf prices are set to this share of the market price (the first energy tier above it).
   static constexpr float kPriceShare = 1.05f;
+  /// Money kept back for restocking when buying licences, expansions and cashiers.
+  static constexpr float kMoneyReserve = 40;
 
   /// What it is doing now, the key of the game time it accounts for.
   const std::string& activity() const { return activity_; }
@@ -80,6 +87,12 @@ class AutoPlayer : public engine::Component {
   engine::Routine Clean();
   engine::Routine SkipDelivery();
   engine::Routine OpenStore();
+  engine::Routine Manage();
+  engine::Routine BuyLicences();
+  engine::Routine BuySections();
+  engine::Routine BuyServices();
+  engine::Routine HireCandidate(engine::Ref<GamePlay::Business> candidate);
+  engine::Routine HirePopup();
   engine::Routine Idle(int frames);
 
   // Moves.
@@ -88,8 +101,14 @@ class AutoPlayer : public engine::Component {
   /// Turns the view to `point` until `done` holds (or, without one, the view is on it); sets
   /// looked_.
   engine::Routine LookAt(engine::Vec3 point, Predicate done, int maxFrames);
+  /// Turns the eyes up until they rest on no target.
+  engine::Routine ClearView();
   /// Waits until `widget` is shown, then taps it; sets pressed_.
   engine::Routine PressWhenShown(engine::Ref<engine::SceneNode> widget, int maxFrames);
+  /// Waits until a shown button under `root` that calls `method` takes a tap; sets pressed_.
+  engine::Routine PressCalling(engine::Ref<engine::SceneNode> root, std::string method, int maxFrames);
+  /// Drags the list until `row` is inside its window, as a finger scrolls.
+  engine::Routine ScrollTo(engine::Ref<engine::ScrollRect> list, engine::Ref<engine::SceneNode> row);
   /// Turns the view by at most kTurnPerFrame towards yaw/pitch errors; true when on target.
   bool TurnTowards(const engine::Vec3& point, float tolerance);
   void Turn(float yaw, float pitch);
@@ -111,15 +130,28 @@ class AutoPlayer : public engine::Component {
   /// A product on a slot sells at or below its market price and energy can raise it.
   engine::Ref<GamePlay::DisplayPack> SlotToPrice(const StorePlan& plan) const;
   bool OrderDue(const StorePlan& plan) const;
+  /// Money put aside for the cheapest licence the level allows and the player lacks.
+  float Savings() const;
+  /// What an order may spend: the money less the savings, unless the shelves are nearly bare.
+  float OrderBudget(const StorePlan& plan) const;
   bool CleanDue() const;
   bool SkipWorth(const StorePlan& plan) const;
+  /// A licence, expansion or service the level, the money and the energy allow.
+  bool ManagementDue() const;
+  /// A candidate waiting at its spot that a free counter and the money allow hiring.
+  GamePlay::Business* CandidateToHire() const;
   /// Something off the counter wants doing now.
   bool WorkAwayFromCounter(const StorePlan& plan, bool lineEmpty) const;
   /// A spot on the mesh about `distance` from `target`, on the side facing `from`.
   engine::Vec3 StandNear(const engine::Vec3& target, const engine::Vec3& from, float distance) const;
   engine::Vec3 StandAtSlot(const engine::Vec3& front) const;
+  /// The store as it looks now, without what failed lately.
+  StorePlan See() const;
   bool Blacklisted(const engine::Object* thing) const;
   void Blacklist(const engine::Object* thing, int frames);
+
+  /// A shown button under `root` that calls `method`, or null.
+  static engine::SceneNode* ButtonCalling(engine::SceneNode& root, const std::string& method);
 
   void Count(const std::string& kind);
   void SetActivity(const std::string& activity) { activity_ = activity; }
@@ -137,6 +169,8 @@ class AutoPlayer : public engine::Component {
   int64_t nextOrderCheck_ = 0;
   int64_t nextPriceCheck_ = 0;
   int64_t nextSkipCheck_ = 0;
+  int64_t nextManageCheck_ = 0;
+  int64_t nextHireCheck_ = 0;
 };
 
 }  // namespace Game::Scripts::AutoPlay

@@ -163,7 +163,7 @@ std::optional<size_t> StorePlan::SlotFor(const ProductSOData* product) const {
   std::optional<size_t> best;
   int bestRoom = 0;
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (plan[i] != product) continue;
+    if (plan[i] != product || Unreachable(slots[i].slot.get())) continue;
     const int room = Capacity(i) - slots[i].count;
     if (room > bestRoom) {
       best = i;
@@ -173,7 +173,9 @@ std::optional<size_t> StorePlan::SlotFor(const ProductSOData* product) const {
   if (best) return best;
   // Overflow: an empty slot of the product's kind whose own product is gone everywhere.
   for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].count == 0 && slots[i].place == product->display && Have(plan[i]) == 0) return i;
+    if (slots[i].count == 0 && slots[i].place == product->display && Have(plan[i]) == 0 &&
+        !Unreachable(slots[i].slot.get()))
+      return i;
   return std::nullopt;
 }
 
@@ -181,7 +183,7 @@ std::optional<size_t> StorePlan::NextBox(const engine::Vec3& from, bool anyRoom)
   std::optional<size_t> best;
   float bestFill = 0, bestDistance = 0;
   for (size_t b = 0; b < boxes.size(); ++b) {
-    if (!Stockable(boxes[b])) continue;
+    if (!Stockable(boxes[b]) || Unreachable(boxes[b].box.get())) continue;
     const auto slot = SlotFor(boxes[b].product);
     if (!slot) continue;
     const int capacity = std::max(1, Capacity(*slot));
@@ -199,7 +201,7 @@ std::optional<size_t> StorePlan::NextBox(const engine::Vec3& from, bool anyRoom)
 
 bool StorePlan::RestockUrgent() const {
   for (const BoxSeen& b : boxes) {
-    if (!Stockable(b)) continue;
+    if (!Stockable(b) || Unreachable(b.box.get())) continue;
     const auto slot = SlotFor(b.product);
     if (!slot) continue;
     if (slots[*slot].count == 0 || slots[*slot].count * 4 < Capacity(*slot)) return true;
@@ -243,6 +245,10 @@ std::vector<CardItem> StorePlan::OrderList(float money) const {
     if (packages >= kMaxPackages) break;
   }
   return lines;
+}
+
+bool StorePlan::Unreachable(const engine::Object* thing) const {
+  return thing && unreachable.count(thing->instanceId()) > 0;
 }
 
 int StorePlan::ShelfUnits() const {

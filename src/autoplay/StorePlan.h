@@ -4,7 +4,9 @@
 // to order. It reads only what stands in the world (slots with their labels, boxes with their
 // info) and what the player did (the deliveries it ordered); the plans are pure functions of
 // that picture, so the same picture always gives the same plan.
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -64,6 +66,8 @@ class StorePlan {
   std::vector<CardItem> pending;
   /// Products the owned licences let the player order, in catalogue order.
   std::vector<const ProductSOData*> orderable;
+  /// Slots and boxes (by instance id) the player failed to reach lately: no plan sends it there.
+  std::set<uint64_t> unreachable;
 
   /// The picture of the running store.
   static StorePlan Look();
@@ -95,6 +99,7 @@ class StorePlan {
   int ShelfCapacity() const;
 
  private:
+  bool Unreachable(const engine::Object* thing) const;
   mutable std::vector<const ProductSOData*> planogram_;
   mutable bool planned_ = false;
 };

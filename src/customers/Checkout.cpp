@@ -245,7 +245,9 @@ engine::Routine Checkout::EntryRoutine() {
   }
   if (auto* h = hightlightControl.get()) h->SetHighLight(false);
   co_await engine::WaitSeconds{0.5f};
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
+  // A player who left within the half second must not find the leave button back on the HUD.
+  if (PlayerState())
+    if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
 }
 
 void Checkout::LeaveCheckOut() {

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
@@ -63,6 +64,7 @@ void DailyRevPanel::Show() {
   UserData& user = PlayerDataPref::userData();
   tax = TaxOf(day.passDay, day.totalRev);
   taxTaken = tax > 0 && user.Spend(tax) ? tax : 0;
+  EconomyAudit::Current().TaxTaken(taxTaken);
   ProgressTotals::Of(engine()).taxPaid += taxTaken;
   if (auto* t = txtTax.get()) {
     if (day.passDay <= kLastTaxFreeDay)
@@ -92,6 +94,7 @@ void DailyRevPanel::FreeTax() {
   UserData& user = PlayerDataPref::userData();
   if (!user.SpendEnergy(energyCost)) return;
   user.AddCash(taxTaken);
+  EconomyAudit::Current().TaxRefunded(taxTaken);
   ProgressTotals::Of(engine()).taxPaid -= taxTaken;
   Hide();
 }
