@@ -721,6 +721,11 @@ float AutoPlayer::Savings() const {
   return cheapest;
 }
 
+float AutoPlayer::HireSavings() const {
+  // Help at the counter is worth half the savings: licences still come first, but not always.
+  return Savings() / 2;
+}
+
 float AutoPlayer::OrderBudget(const StorePlan& plan) const {
   const float budget = Money() - Savings();
   // Bare shelves earn nothing: then the savings pay for stock too.
@@ -1162,7 +1167,7 @@ GamePlay::Business* AutoPlayer::CandidateToHire() const {
   for (const auto& r : controller->business) {
     GamePlay::Business* b = r.get();
     if (!b || !b->IsWaitingToHire() || b->price <= 0) continue;
-    if (b->price > Money() - Savings() - kMoneyReserve ||
+    if (b->price > Money() - HireSavings() - kMoneyReserve ||
         Energy() - MainUI::HireCashierPopup::kBaseEnergy < kEnergyReserve)
       continue;
     if (!best || b->price < best->price) best = b;
@@ -1202,7 +1207,7 @@ engine::Routine AutoPlayer::HirePopup() {
   popup = hud().hireCashierPopup.get();
   if (!popup || !popup->shown()) co_return;
   // The terms as the popup shows them, at the energy it proposes.
-  const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - Savings() - kMoneyReserve &&
+  const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - HireSavings() - kMoneyReserve &&
                           popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) &&
                           !MainUI::HireCashierPopup::FreeCheckouts().empty();
   const int before = GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;

@@ -132,6 +132,8 @@ class AutoPlayer : public engine::Component {
   bool OrderDue(const StorePlan& plan) const;
   /// Money put aside for the cheapest licence the level allows and the player lacks.
   float Savings() const;
+  /// The part of the savings a cashier's hire must leave untouched.
+  float HireSavings() const;
   /// What an order may spend: the money less the savings, unless the shelves are nearly bare.
   float OrderBudget(const StorePlan& plan) const;
   bool CleanDue() const;
