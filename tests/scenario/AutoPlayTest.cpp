@@ -18,12 +18,8 @@ namespace {
 
 const std::string kGrocer = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer";
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the sanitizers a game day takes minutes; one day still plays every part of it.
-constexpr int kDays = 1;
-#else
+// Three days take about 15 s in a release build and under 2 minutes under the sanitizers.
 constexpr int kDays = 3;
-#endif
 
 std::optional<engine::Json> RunGrocer(const std::string& args, const std::filesystem::path& report) {
   const std::string cmd = kGrocer + " --headless " + args + " --report " + report.string() + " >/dev/null 2>&1";
@@ -82,9 +78,7 @@ TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   EXPECT_GT(Number(*report, "autoplay.orders"), 0) << text;
   EXPECT_GT(Number(*report, "levelUps"), 0) << text;
   EXPECT_EQ(Number(*report, "autoplay.actions.endDay"), kDays) << text;
-  if (kDays >= 3) {
-    EXPECT_GE(Number(*report, "licencesOwned"), 2) << text;
-  }
+  EXPECT_GE(Number(*report, "licencesOwned"), 2) << text;
   EXPECT_TRUE(Flag(*report, "audit", "moneyBalances")) << text;
   EXPECT_TRUE(Flag(*report, "audit", "unitsBalance")) << text;
   EXPECT_GT(Number(*report, "audit.unitsSold"), 0) << text;
