@@ -1,11 +1,15 @@
-// Frame cost of the gameplay scene with fifty customers shopping in a full store: every section
-// bought, forty-eight stocked shelves in two long rows, the store open, and fifty customers
-// (each of its own kind, so all may be inside at once) sent in through the door. After a warm-up
+// Frame cost of the gameplay scene with 10, 50 and 200 customers shopping in a full store: every
+// section bought, forty-eight stocked shelves in two long rows, the store open, and the customers
+// sent in through the door (the store takes in as many as it has room for; the others walk on
+// along the street). After a warm-up
 // in which they walk in and reach their spots, each iteration is one 60 Hz frame: navigation
 // crowd, animators, customers' state machines, checkouts, physics and the rest of the scene.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+
+#include "bench/BenchMetric.h"
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
@@ -37,7 +41,7 @@ std::string FullStoreShelves() {
   return R"({"list": [)" + list + "]}";
 }
 
-void BM_Customers_FiftyShoppingInAFullStore(benchmark::State& state) {
+void BM_Customers_ShoppingInAFullStore(benchmark::State& state) {
   engine::EngineOptions options;
   engine::Engine eng(options);
   RegisterGameComponents();
@@ -67,15 +71,22 @@ void BM_Customers_FiftyShoppingInAFullStore(benchmark::State& state) {
     controller.listCustomer.emplace_back(c);
   }
   for (int i = 0; i < 60 * 20; ++i) eng.Step();
+  const auto timed = std::chrono::steady_clock::now();
   for (auto _ : state) eng.Step();
   int shopping = 0;
   for (const auto& r : controller.listCustomer)
     if (r && r->status != Customer::STATUS::WALKING_AROUND) ++shopping;
+  state.counters["customers"] = customers;
   state.counters["inside"] = static_cast<double>(store.currentCustomers.size());
   state.counters["shopping"] = shopping;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (state.iterations() > 0)
+    grocer::bench::PrintMetric("frame_cost_" + std::to_string(customers) + "_customers",
+                               1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - timed).count() /
+                                   static_cast<double>(state.iterations()),
+                               "ms");
 }
-BENCHMARK(BM_Customers_FiftyShoppingInAFullStore)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Customers_ShoppingInAFullStore)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <csignal>
 #include <ctime>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
@@ -14,6 +16,8 @@
 #include "engine/render/DevOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
+#include "src/autoplay/AutoPlaySetup.h"
+#include "src/autoplay/AutoPlayStats.h"
 #include "src/core/GameComponents.h"
 #include "src/core/GameSetup.h"
 
@@ -27,6 +31,18 @@ void OnSignal(int) { interrupted = 1; }
 // up once real time is far past what the requested game time should take.
 constexpr double kStallFactor = 10.0;
 constexpr double kStallGraceSeconds = 60.0;
+
+/// The process's peak resident memory (VmHWM) in megabytes, or -1 where the system does not say.
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) {
+      const double kb = std::strtod(line.c_str() + 6, nullptr);
+      return std::round(kb / 1024.0 * 10) / 10;
+    }
+  return -1;
+}
 }  // namespace
 
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -41,6 +57,7 @@ bool GameApp::Boot() {
   options.headless = commandLine_.headless;
   engine_ = std::make_unique<engine::Engine>(options);
   Game::Scripts::RegisterGameComponents();
+  if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
   if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
     engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
     return false;
@@ -193,7 +210,9 @@ bool GameApp::WriteReport() const {
     report.Set("frameMsP50", rounded(windowFrames_->frameMsP50));
     report.Set("frameMsP99", rounded(windowFrames_->frameMsP99));
   }
+  report.Set("peakMemoryMB", PeakMemoryMB());
   Game::Scripts::FillRunReport(*engine_, report);
+  Game::Scripts::AutoPlay::FillAutoPlayReport(*engine_, report);
   std::error_code ec;
   if (commandLine_.reportFile.has_parent_path())
     std::filesystem::create_directories(commandLine_.reportFile.parent_path(), ec);

@@ -296,6 +296,22 @@ struct PhysicsWorld::Impl {
   int addedSinceOptimise = 0;
   std::map<PairKey, PairRecord> pairs;
   std::vector<PairRecord> pendingExits;
+
+  // The narrow phase of a trigger against one object it may touch, kept while neither moved nor
+  // changed shape: most triggers stand still among things that stand still (a room's volume and
+  // its furniture), and their overlap cannot change.
+  struct OverlapMemo {
+    const btCollisionObject* objectA = nullptr;
+    const btCollisionObject* objectB = nullptr;
+    const btCollisionShape* shapeA = nullptr;
+    const btCollisionShape* shapeB = nullptr;
+    int revisionB = -1;
+    btTransform poseA, poseB;
+    std::vector<Ref<Collider>> found;
+    uint64_t step = 0;
+  };
+  std::map<PairKey, OverlapMemo> overlapMemos;
+  uint64_t triggerStep = 0;
 };
 
 PhysicsWorld::Impl::Impl() {
@@ -828,18 +844,68 @@ void PhysicsWorld::Impl::UpdateTriggers() {
       return 0;
     }
   };
+  // The objects whose bounds meet a trigger's, as Bullet's own contact test finds them.
+  struct Candidates : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (o != self) found.push_back(o);
+      return true;
+    }
+  };
+  auto idOf = [](const btCollisionObject* o) -> uint64_t {
+    const ObjectInfo info = InfoOf(o);
+    if (info.collider) return info.collider->collider->instanceId();
+    if (info.body) return info.body->rb->instanceId();
+    return 0;
+  };
+  auto revisionOf = [](const btCollisionShape* shape) {
+    return shape && shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : -1;
+  };
+  ++triggerStep;
   std::map<PairKey, std::pair<ColliderEntry*, ColliderEntry*>> now;
   for (auto& e : colliders) {
     if (e->kind != EntryKind::Trigger || !e->inWorld) continue;
-    Overlaps overlaps;
-    overlaps.self = e->object.get();
-    world.contactTest(e->object.get(), overlaps);
-    for (ColliderEntry* other : overlaps.found) {
+    btCollisionObject* self = e->object.get();
+    Candidates candidates;
+    candidates.self = self;
+    btVector3 lo, hi;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, candidates);
+    std::vector<ColliderEntry*> touching;
+    for (btCollisionObject* o : candidates.found) {
+      const uint64_t otherId = idOf(o);
+      OverlapMemo& memo = overlapMemos[PairKey(e->collider->instanceId(), otherId)];
+      const bool still = otherId != 0 && memo.step != 0 && memo.objectA == self && memo.objectB == o &&
+                         memo.shapeA == self->getCollisionShape() && memo.shapeB == o->getCollisionShape() &&
+                         memo.revisionB == revisionOf(o->getCollisionShape()) &&
+                         memo.poseA == self->getWorldTransform() && memo.poseB == o->getWorldTransform();
+      memo.step = triggerStep;
+      if (!still) {
+        Overlaps overlaps;
+        overlaps.self = self;
+        world.contactPairTest(self, o, overlaps);
+        memo.objectA = self;
+        memo.objectB = o;
+        memo.shapeA = self->getCollisionShape();
+        memo.shapeB = o->getCollisionShape();
+        memo.revisionB = revisionOf(o->getCollisionShape());
+        memo.poseA = self->getWorldTransform();
+        memo.poseB = o->getWorldTransform();
+        memo.found.clear();
+        for (ColliderEntry* hit : overlaps.found) memo.found.emplace_back(hit->collider);
+      }
+      for (const Ref<Collider>& r : memo.found)
+        if (Collider* c = r.get(); c && c->entry_) touching.push_back(c->entry_);
+    }
+    for (ColliderEntry* other : touching) {
       if (!TriggerPairAllowed(*e, *other)) continue;
       const uint64_t x = e->collider->instanceId(), y = other->collider->instanceId();
       now.emplace(PairKey(std::min(x, y), std::max(x, y)), std::make_pair(e.get(), other));
     }
   }
+  std::erase_if(overlapMemos, [this](const auto& m) { return m.second.step != triggerStep; });
   std::vector<PairRecord> exits;
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (now.count(it->first)) {

@@ -2,19 +2,57 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
+namespace {
+// Enabled cameras of every engine, in the order they were enabled: Main() is asked every frame
+// and must not walk the scenes for them.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> live;
+  return live;
+}
+}  // namespace
+
+void Camera::OnEnable() { LiveCameras().push_back(this); }
+void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+Camera::~Camera() { std::erase(LiveCameras(), this); }
+
+std::vector<Camera*> Camera::Enabled(Engine& engine) {
+  std::vector<Camera*> out;
+  const Scene* active = &engine.scenes().active();
+  const Scene* persistent = &engine.scenes().persistent();
+  for (Camera* c : LiveCameras()) {
+    const Scene* s = &c->node().scene();
+    if ((s == active || s == persistent) && c->isActiveAndEnabled()) out.push_back(c);
+  }
+  return out;
+}
+
 Camera* Camera::Main() {
   Engine* eng = Engine::Current();
   if (!eng) return nullptr;
   Camera* best = nullptr;
-  for (Scene* s : {&eng->scenes().active(), &eng->scenes().persistent()})
-    for (Camera* c : s->FindComponents<Camera>())
-      if (c->isActiveAndEnabled() && c->node().CompareTag("MainCamera") && (!best || c->depth < best->depth)) best = c;
+  int bestRank = 0;
+  const Scene* active = &eng->scenes().active();
+  const Scene* persistent = &eng->scenes().persistent();
+  for (Camera* c : LiveCameras()) {
+    const Scene* s = &c->node().scene();
+    if ((s != active && s != persistent) || !c->isActiveAndEnabled() || !c->node().CompareTag("MainCamera")) continue;
+    // Ties go to the active scene first, then to the camera made first.
+    const int rank = s == active ? 0 : 1;
+    if (!best || c->depth < best->depth ||
+        (c->depth == best->depth && (rank < bestRank || (rank == bestRank && c->instanceId() < best->instanceId())))) {
+      best = c;
+      bestRank = rank;
+    }
+  }
   return best;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A camera: projection settings and the conversions between screen points and world rays. The
 // renderer draws from it; everything here works headless (screen size from Device).
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -30,6 +32,12 @@ class Camera : public Component {
   /// The enabled camera tagged "MainCamera" with the lowest depth in the active or persistent
   /// scene, or null.
   static Camera* Main();
+  /// The enabled cameras of the active and persistent scenes of `engine`, in the order they were
+  /// enabled.
+  static std::vector<Camera*> Enabled(Engine& engine);
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Camera() override;
 
   /// Width / height of the screen.
   float aspect() const;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -153,10 +155,25 @@ T* SceneNode::AddComponent(Args&&... args) {
   return raw;
 }
 
+namespace detail {
+/// Whether a component is a T. A failed dynamic_cast walks the whole class hierarchy comparing
+/// type names, and most lookups fail (a node rarely has the component asked for); the answer
+/// depends only on the component's dynamic type, so it is worked out once per type.
+template <class T>
+bool IsA(const Component& c) {
+  static std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info* dynamicType = &typeid(c);
+  if (auto it = known.find(dynamicType); it != known.end()) return it->second;
+  const bool is = dynamic_cast<const T*>(&c) != nullptr;
+  known.emplace(dynamicType, is);
+  return is;
+}
+}  // namespace detail
+
 template <class T>
 T* SceneNode::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (detail::IsA<T>(*c)) return dynamic_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -164,7 +181,7 @@ template <class T>
 std::vector<T*> SceneNode::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (detail::IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
   return out;
 }
 

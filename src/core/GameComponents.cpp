@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "src/autoplay/AutoPlayer.h"
 #include "src/computer/Cart.h"
 #include "src/computer/CartItem.h"
 #include "src/computer/ComputerToggle.h"
@@ -216,6 +217,8 @@ void RegisterGameComponents() {
   r.RegisterMethod("Buy", &UIComputer::HireCashierItem::Buy);
   r.Register<UIComputer::ClearEmptyBoxItem>("ClearEmptyBoxItem", kDefault);
   r.RegisterMethod("Buy", &UIComputer::ClearEmptyBoxItem::Buy);
+  // The built-in player reads what this frame's gameplay showed.
+  r.Register<AutoPlay::AutoPlayer>("AutoPlayer", kLate);
 }
 
 }  // namespace Game::Scripts

@@ -7,6 +7,7 @@
 #include "src/core/CatalogueIcons.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/DayNightCycle.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
@@ -35,6 +36,7 @@ void GameManager::Awake() {
     RegisterCatalogueIcons(engine().RequireService<engine::SpriteCatalog>(), *catalogue);
   // The player record is replaced here, before any other gameplay component subscribes to it.
   if (auto* data = gameDataManager.get()) data->Init();
+  EconomyAudit::Current().Begin(PlayerDataPref::userData().money);
   if (auto* s = store.get())
     s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();

@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "src/computer/UIStoreController.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
@@ -75,6 +76,7 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
   const auto* cashiers = gm->businessController.get();
   report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
+  FillAuditReport(e, report);
 }
 
 std::optional<int> CompletedDays(engine::Engine&) {

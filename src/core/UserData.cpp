@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "src/analytics/GameTracking.h"
 #include "src/core/CustomConfig.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/SaturatingAdd.h"
@@ -91,6 +92,7 @@ bool UserData::Spend(float aMoney) {
   }
   if (!(aMoney <= money)) return false;
   money -= aMoney;
+  EconomyAudit::Current().Charge(aMoney);
   PlayerDataPref::SpendMoney(aMoney);
   updateResource();
   return true;
@@ -102,6 +104,7 @@ void UserData::AddCash(float value) {
     return;
   }
   money += value;
+  EconomyAudit::Current().Gain(value);
   PlayerDataPref::endDayData().totalRev += value;
   updateResource();
   addCash(value);

@@ -14,6 +14,7 @@
 #include "src/analytics/GameTracking.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
@@ -244,7 +245,9 @@ engine::Routine Checkout::EntryRoutine() {
   }
   if (auto* h = hightlightControl.get()) h->SetHighLight(false);
   co_await engine::WaitSeconds{0.5f};
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
+  // A player who left within the half second must not find the leave button back on the HUD.
+  if (PlayerState())
+    if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
 }
 
 void Checkout::LeaveCheckOut() {
@@ -454,6 +457,7 @@ void Checkout::Reset() {
       // A flight to the bag still running would move the unit after it has been reused.
       engine().tweens().KillTarget(&item->node());
       if (pool) pool->RemoveProduct(item);
+      EconomyAudit::Current().UnitsSold(1);
     }
   productItemList.clear();
   if (auto* screen = paymentScreen.get()) screen->ResetAll();

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/CustomerAnimSuppport.h"
@@ -503,6 +504,7 @@ void Customer::RemoveCustomer() {
       if (ProductItem* item = r.get()) {
         engine().tweens().KillTarget(&item->node());
         pool->RemoveProduct(item);
+        EconomyAudit::Current().UnitsDiscarded(1);
       }
   listBuyItems.clear();
   if (MyStore* store = MyStore::Current()) store->RemoveCustomer(this);

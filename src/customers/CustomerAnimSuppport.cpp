@@ -13,15 +13,10 @@ namespace Game::Scripts::GamePlay {
 
 namespace {
 
-// The view volumes of this frame's cameras, made once per frame for every customer. Finding the
-// cameras walks the whole scene, so the list is only looked for again every half second: a camera
-// that appears is noticed that much later, which only delays sending a customer home.
+// The view volumes of this frame's cameras, made once per frame for every customer.
 struct CameraViews final : engine::EngineService {
-  static constexpr uint64_t kSearchEveryFrames = 30;
   explicit CameraViews(engine::Engine&) {}
   uint64_t frame = ~uint64_t(0);
-  uint64_t searched = ~uint64_t(0);
-  std::vector<engine::Ref<engine::Camera>> cameras;
   std::vector<engine::Frustum> views;
 };
 
@@ -30,16 +25,9 @@ const std::vector<engine::Frustum>& ViewsOf(engine::Engine& e) {
   const uint64_t frame = e.time().frameCount();
   if (v.frame == frame) return v.views;
   v.frame = frame;
-  if (v.searched == ~uint64_t(0) || frame - v.searched >= CameraViews::kSearchEveryFrames) {
-    v.searched = frame;
-    v.cameras.clear();
-    for (engine::Scene* s : {&e.scenes().active(), &e.scenes().persistent()})
-      for (engine::Camera* c : s->FindComponents<engine::Camera>()) v.cameras.emplace_back(c);
-  }
   v.views.clear();
-  for (const auto& r : v.cameras)
-    if (engine::Camera* c = r.get(); c && c->isActiveAndEnabled())
-      v.views.push_back(engine::Frustum::FromViewProjection(c->ProjectionMatrix() * c->ViewMatrix()));
+  for (engine::Camera* c : engine::Camera::Enabled(e))
+    v.views.push_back(engine::Frustum::FromViewProjection(c->ProjectionMatrix() * c->ViewMatrix()));
   return v.views;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "src/analytics/GameTracking.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/BoxLoader.h"
@@ -80,6 +81,7 @@ void CardBox::Init(const ProductSOData* aItemData, bool aIsReward, float aReward
   if (isReward) ShowRewardBox();
   if (aItemData && CurrentEngine().assets().Find("templates", aItemData->itemTemplate)) {
     GenerateItems(aItemData->packageSize);
+    EconomyAudit::Current().UnitsBought(UnitCount());
     ActiveItem(false);
   } else {
     if (aItemData)
@@ -114,6 +116,7 @@ void CardBox::Init(const ProductSOData* aItemData, const CardBoxData& data) {
   }
   itemType = ItemType::Product;
   GenerateItems(std::max(0, data.itemNumber));
+  EconomyAudit::Current().UnitsRestored(UnitCount());
   if (listItems.empty()) _itemData = nullptr;
   ActiveItem(isOpen);
 }
@@ -243,6 +246,7 @@ void CardBox::ResetBox() {
   isOpen = false;
   isNewBox = false;
   auto* pool = PoolingController::Instance();
+  if (pool) EconomyAudit::Current().UnitsDiscarded(UnitCount());
   for (const auto& r : listItems)
     if (ProductItem* unit = r.get(); unit && pool) pool->RemoveProduct(unit);
   listItems.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/GameManager.h"
 #include "src/core/ItemDataList.h"
@@ -38,6 +39,7 @@ void Shelf::Load(const ShelfData& data) {
         pool->RemoveProduct(unit);
         break;
       }
+      EconomyAudit::Current().UnitsRestored(1);
     }
     if (pack->HaveProduct() && i < data.tagPrice.size()) pack->SetTagPrice(data.tagPrice[i]);
   }

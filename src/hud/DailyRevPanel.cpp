@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
@@ -72,6 +73,7 @@ void DailyRevPanel::Show() {
     taxTaken = std::isfinite(stored) ? std::clamp(stored, 0.0f, tax) : 0;
   } else {
     taxTaken = tax > 0 && user.Spend(tax) ? tax : 0;
+    EconomyAudit::Current().TaxTaken(taxTaken);
     ProgressTotals::Of(engine()).taxPaid += taxTaken;
     prefs.SetInt(kTaxDayKey, day.passDay);
     prefs.SetFloat(kTaxTakenKey, taxTaken);
@@ -104,6 +106,7 @@ void DailyRevPanel::FreeTax() {
   UserData& user = PlayerDataPref::userData();
   if (!user.SpendEnergy(energyCost)) return;
   user.AddCash(taxTaken);
+  EconomyAudit::Current().TaxRefunded(taxTaken);
   ProgressTotals::Of(engine()).taxPaid -= taxTaken;
   engine().prefs().SetFloat(kTaxTakenKey, 0);
   Hide();

@@ -17,6 +17,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/ui/Image.h"
 #include "src/analytics/GameTracking.h"
+#include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
@@ -624,6 +625,8 @@ void Player::OnSellShelf() {
   Shelf* shelf = decorObj.get();
   if (!shelf) return;
   PlayerDataPref::userData().AddCash(shelf->sellPrice);
+  // Units still on the shelf leave the store with it.
+  EconomyAudit::Current().UnitsDiscarded(shelf->UnitCount());
   if (auto* h = shelf->highlightControl.get()) h->SetHighLight(false);
   if (MyStore* store = MyStore::Current()) {
     std::erase_if(store->shopPoints, [shelf](const auto& spot) {

@@ -343,4 +343,18 @@ TEST_F(CheckoutTest, AnAutomaticSaleTakesItsTime) {
   EXPECT_NEAR(engine->time().time() - started, 1.8 + 2 * 0.65 + 2 + 2, 0.05);
 }
 
+TEST_F(CheckoutTest, LeavingWithinHalfASecondOfEnteringLeavesNoLeaveButtonBehind) {
+  Checkout& c = checkout(2);
+  player().checkoutTable = &c;
+  hud().ActiveBtnCheckout(true);
+  ASSERT_TRUE(ui().Press("HUD/DefaultButtons/BtnCheckout"));
+  Step(5);
+  ASSERT_TRUE(hud().leaveCheckoutShown);
+  ASSERT_TRUE(ui().Press("HUD/BtnLeave"));
+  Step(60);  // past the half second the walk behind the counter takes
+  EXPECT_EQ(player().state, Game::Scripts::GamePlay::Character::Player::STATE::IDLE);
+  EXPECT_FALSE(hud().leaveCheckoutShown) << "the button would hide the others with nothing to leave";
+  EXPECT_EQ(c.state, Checkout::STATE::NONE);
+}
+
 }  // namespace
