@@ -80,11 +80,12 @@ void FillAuditReport(engine::Engine& e, engine::Json& report) {
   audit.Set("taxPaid", Cents(a.taxPaid));
   audit.Set("moneyBalances", std::abs(moneyEnd - (a.moneyStart + a.earned - a.spent)) < kCent);
   audit.Set("unitsBought", a.unitsBought);
+  audit.Set("unitsFree", a.unitsFree);
   audit.Set("unitsRestored", a.unitsRestored);
   audit.Set("unitsSold", a.unitsSold);
   audit.Set("unitsDiscarded", a.unitsDiscarded);
   audit.Set("unitsInStore", inStore);
-  audit.Set("unitsBalance", a.unitsRestored + a.unitsBought == a.unitsSold + a.unitsDiscarded + inStore);
+  audit.Set("unitsBalance", a.unitsRestored + a.unitsBought + a.unitsFree == a.unitsSold + a.unitsDiscarded + inStore);
   report.Set("audit", std::move(audit));
 }
 

@@ -32,8 +32,10 @@ class EconomyAudit final : public engine::EngineService {
   void TaxRefunded(float amount) { taxPaid -= amount; }
 
   // Units.
-  /// Units packed into a new box: ordered, or a free box.
+  /// Units packed into a new ordered box.
   void UnitsBought(int count) { unitsBought += count; }
+  /// Units packed into a free reward box.
+  void UnitsFree(int count) { unitsFree += count; }
   /// Units rebuilt from the saved shelves and boxes at the start.
   void UnitsRestored(int count) { unitsRestored += count; }
   /// Units paid for at a checkout.
@@ -47,6 +49,7 @@ class EconomyAudit final : public engine::EngineService {
   double spent = 0;
   double taxPaid = 0;
   int64_t unitsBought = 0;
+  int64_t unitsFree = 0;
   int64_t unitsRestored = 0;
   int64_t unitsSold = 0;
   int64_t unitsDiscarded = 0;

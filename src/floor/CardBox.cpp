@@ -81,7 +81,10 @@ void CardBox::Init(const ProductSOData* aItemData, bool aIsReward, float aReward
   if (isReward) ShowRewardBox();
   if (aItemData && CurrentEngine().assets().Find("templates", aItemData->itemTemplate)) {
     GenerateItems(aItemData->packageSize);
-    EconomyAudit::Current().UnitsBought(UnitCount());
+    if (isReward)
+      EconomyAudit::Current().UnitsFree(UnitCount());
+    else
+      EconomyAudit::Current().UnitsBought(UnitCount());
     ActiveItem(false);
   } else {
     if (aItemData)
