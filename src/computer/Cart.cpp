@@ -12,6 +12,7 @@
 #include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/core/RowTemplate.h"
 #include "src/floor/DeliveryManager.h"
 #include "src/hud/SuggestPanel.h"
 #include "src/hud/UIController.h"
@@ -49,14 +50,9 @@ void Cart::AddItem(const ProductSOData* itemData, int count) {
 void Cart::ShowItem() {
   for (size_t i = 0; i < datas.size(); ++i) {
     if (items.size() <= i) {
-      engine::SceneNode* node = engine::SceneBuilder::Instantiate(engine(), scene(), rowTemplate, cartParent.get());
-      CartItem* row = node ? node->GetComponent<CartItem>() : nullptr;
-      if (!row) {
-        engine::LogError("{}: the cart row template \"{}\" has no CartItem", this->node().path(), rowTemplate);
-        if (node) scene().Destroy(node);
-        break;
-      }
-      node->SetName("Line" + std::to_string(i));
+      CartItem* row = InstantiateRow<CartItem>(*this, rowTemplate, cartParent.get(), "CartItem");
+      if (!row) break;
+      row->node().SetName("Line" + std::to_string(i));
       items.emplace_back(row);
     }
     if (CartItem* row = items[i].get()) {

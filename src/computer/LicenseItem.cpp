@@ -4,6 +4,7 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -11,7 +12,7 @@
 #include "src/computer/ManagementView.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"
-#include "engine/locale/NumberFormat.h"
+#include "src/core/RowTemplate.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -19,15 +20,10 @@ namespace Game::Scripts::UIComputer {
 
 LicenseItem* LicenseItem::Create(engine::Component& owner, const std::string& rowTemplate, engine::SceneNode* parent,
                                  const LicenseSOData* license, Callback callback) {
-  engine::SceneNode* node = engine::SceneBuilder::Instantiate(owner.engine(), owner.scene(), rowTemplate, parent);
-  LicenseItem* row = node ? node->GetComponent<LicenseItem>() : nullptr;
-  if (!row) {
-    engine::LogError("{}: the row template \"{}\" has no LicenseItem", owner.node().path(), rowTemplate);
-    if (node) owner.scene().Destroy(node);
-    return nullptr;
-  }
+  LicenseItem* row = InstantiateRow<LicenseItem>(owner, rowTemplate, parent, "LicenseItem");
+  if (!row) return nullptr;
   // Rows are named after their licence so each can be found by path.
-  if (license) node->SetName(license->name);
+  if (license) row->node().SetName(license->name);
   row->Init(license, std::move(callback));
   return row;
 }

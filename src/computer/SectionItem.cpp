@@ -11,6 +11,7 @@
 #include "src/computer/ManagementView.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/core/RowTemplate.h"
 #include "src/core/SectionSOData.h"
 #include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
@@ -19,14 +20,9 @@ namespace Game::Scripts::UIComputer {
 
 SectionItem* SectionItem::Create(engine::Component& owner, const std::string& rowTemplate, engine::SceneNode* parent,
                                  const SectionSOData* section, Callback callback) {
-  engine::SceneNode* node = engine::SceneBuilder::Instantiate(owner.engine(), owner.scene(), rowTemplate, parent);
-  SectionItem* row = node ? node->GetComponent<SectionItem>() : nullptr;
-  if (!row) {
-    engine::LogError("{}: the row template \"{}\" has no SectionItem", owner.node().path(), rowTemplate);
-    if (node) owner.scene().Destroy(node);
-    return nullptr;
-  }
-  if (section) node->SetName(section->name);
+  SectionItem* row = InstantiateRow<SectionItem>(owner, rowTemplate, parent, "SectionItem");
+  if (!row) return nullptr;
+  if (section) row->node().SetName(section->name);
   row->Init(section, std::move(callback));
   return row;
 }

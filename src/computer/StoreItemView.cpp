@@ -13,6 +13,7 @@
 #include "src/core/CommonHelper.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/ProductSOData.h"
+#include "src/core/RowTemplate.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -26,15 +27,10 @@ void SetText(const engine::Ref<engine::Label>& label, std::string text) {
 
 StoreItemView* StoreItemView::Create(engine::Component& owner, const std::string& rowTemplate,
                                      engine::SceneNode* parent, StoreView* storeView, const ProductSOData* item) {
-  engine::SceneNode* node = engine::SceneBuilder::Instantiate(owner.engine(), owner.scene(), rowTemplate, parent);
-  StoreItemView* row = node ? node->GetComponent<StoreItemView>() : nullptr;
-  if (!row) {
-    engine::LogError("{}: the row template \"{}\" has no StoreItemView", owner.node().path(), rowTemplate);
-    if (node) owner.scene().Destroy(node);
-    return nullptr;
-  }
+  StoreItemView* row = InstantiateRow<StoreItemView>(owner, rowTemplate, parent, "StoreItemView");
+  if (!row) return nullptr;
   // Rows are named after their item so each can be found by path.
-  if (item) node->SetName(item->name);
+  if (item) row->node().SetName(item->name);
   row->Init(storeView, item);
   return row;
 }

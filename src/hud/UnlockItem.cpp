@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "src/core/ProductSOData.h"
+#include "src/core/RowTemplate.h"
 #include "src/hud/RewardItem.h"
 #include "src/hud/TextLocalizedChange.h"
 
@@ -14,14 +15,9 @@ RewardItem* UnlockItem::RowAt(size_t index) {
   std::erase_if(items, [](const engine::Ref<RewardItem>& r) { return !r; });
   while (items.size() <= index) {
     engine::SceneNode* parent = itemParent ? itemParent.get() : &node();
-    engine::SceneNode* made = engine::SceneBuilder::Instantiate(engine(), scene(), rowTemplate, parent);
-    RewardItem* row = made ? made->GetComponent<RewardItem>() : nullptr;
-    if (!row) {
-      engine::LogError("{}: the row template \"{}\" has no RewardItem", node().path(), rowTemplate);
-      if (made) scene().Destroy(made);
-      return nullptr;
-    }
-    made->SetName("Row" + std::to_string(items.size()));
+    RewardItem* row = InstantiateRow<RewardItem>(*this, rowTemplate, parent, "RewardItem");
+    if (!row) return nullptr;
+    row->node().SetName("Row" + std::to_string(items.size()));
     items.emplace_back(row);
   }
   return items[index].get();
