@@ -1171,16 +1171,16 @@ bool AutoPlayer::CounterToSpare() const {
 }
 
 float AutoPlayer::HireEnergy() const {
+  using Popup = MainUI::HireCashierPopup;
   // Energy that is plentiful (as for the tax refund) goes into the hire to bring its price down.
-  const MainUI::HireCashierPopup* popup = hud().hireCashierPopup.get();
-  const float most = popup ? std::floor(popup->maxSlider) : MainUI::HireCashierPopup::kBaseEnergy;
-  const float spare = static_cast<float>(Energy() - 2 * kEnergyReserve);
-  return std::clamp(spare, MainUI::HireCashierPopup::kBaseEnergy, std::max(most, MainUI::HireCashierPopup::kBaseEnergy));
+  const Popup* popup = hud().hireCashierPopup.get();
+  const float most = std::max(popup ? std::floor(popup->maxSlider) : Popup::kBaseEnergy, Popup::kBaseEnergy);
+  return std::clamp(static_cast<float>(Energy() - 2 * kEnergyReserve), Popup::kBaseEnergy, most);
 }
 
 float AutoPlayer::HirePrice(float price) const {
-  const float off = (HireEnergy() - MainUI::HireCashierPopup::kBaseEnergy) * MainUI::HireCashierPopup::kDollarsPerEnergy;
-  return std::max(0.0f, price - off);
+  using Popup = MainUI::HireCashierPopup;
+  return std::max(0.0f, price - (HireEnergy() - Popup::kBaseEnergy) * Popup::kDollarsPerEnergy);
 }
 
 GamePlay::Business* AutoPlayer::CandidateToHire() const {
@@ -1234,7 +1234,7 @@ engine::Routine AutoPlayer::HirePopup() {
   if (!popup || !popup->shown()) co_return;
   // More energy for a lower price, one tap at a time, then the terms as the popup shows them.
   const float energy = HireEnergy();
-  for (int taps = 0; popup && Shown(popup->consumableObject) && popup->energyCost + 0.5f < energy && taps < 10; ++taps) {
+  for (int taps = 0; taps < 10 && Shown(popup->consumableObject) && popup->energyCost + 0.5f < energy; ++taps) {
     co_await PressCalling(root, "AddOnclick", kButtonFrames);
     if (!pressed_) break;
     Count("hireEnergy");
@@ -1242,7 +1242,6 @@ engine::Routine AutoPlayer::HirePopup() {
     popup = hud().hireCashierPopup.get();
     if (!popup || !popup->shown()) co_return;
   }
-  if (!popup) co_return;
   const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - HireSavings() - kMoneyReserve &&
                           popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) &&
                           CounterToSpare();
