@@ -722,7 +722,10 @@ float AutoPlayer::Savings() const {
 }
 
 float AutoPlayer::HireSavings() const {
-  // Help at the counter is worth half the savings: licences still come first, but not always.
+  // The first cashier comes before the next licence: a counter that runs by itself leaves the
+  // player free to stock and order, which pays for the licence sooner. After that, help at the
+  // counter is worth half the savings.
+  if (AutoPlayStats::Of(engine()).actions.count("hireCashier") == 0) return 0;
   return Savings() / 2;
 }
 
@@ -1157,17 +1160,40 @@ engine::Routine AutoPlayer::BuyServices() {
 
 // ---- Hiring a cashier ----------------------------------------------------------------------------
 
+bool AutoPlayer::CounterToSpare() const {
+  // A counter is free while nobody runs it; the one the player stands at is busy until it leaves,
+  // which it does to hire. Off the counters, one of the free ones stays the player's own.
+  const size_t free = MainUI::HireCashierPopup::FreeCheckouts().size();
+  const Character& p = player();
+  const Checkout* own = p.state == Character::STATE::CHECK_OUT ? p.checkoutTable.get() : nullptr;
+  const bool ownIsFree = !own || own->state == Checkout::STATE::NONE;
+  return free >= (ownIsFree ? 2u : 1u);
+}
+
+float AutoPlayer::HireEnergy() const {
+  using Popup = MainUI::HireCashierPopup;
+  // Energy that is plentiful (as for the tax refund) goes into the hire to bring its price down.
+  const Popup* popup = hud().hireCashierPopup.get();
+  const float most = std::max(popup ? std::floor(popup->maxSlider) : Popup::kBaseEnergy, Popup::kBaseEnergy);
+  return std::clamp(static_cast<float>(Energy() - 2 * kEnergyReserve), Popup::kBaseEnergy, most);
+}
+
+float AutoPlayer::HirePrice(float price) const {
+  using Popup = MainUI::HireCashierPopup;
+  return std::max(0.0f, price - (HireEnergy() - Popup::kBaseEnergy) * Popup::kDollarsPerEnergy);
+}
+
 GamePlay::Business* AutoPlayer::CandidateToHire() const {
   if (frame_ < nextHireCheck_ || !PlayerDataPref::WorkerHire()) return nullptr;
   GameManager* gm = GameManager::instance;
   GamePlay::BusinessController* controller = gm ? gm->businessController.get() : nullptr;
-  if (!controller || MainUI::HireCashierPopup::FreeCheckouts().size() < 2) return nullptr;
-  // One counter stays the player's own; a candidate who only takes a video is passed by.
+  if (!controller || !CounterToSpare()) return nullptr;
+  // A candidate who only takes a video is passed by.
   GamePlay::Business* best = nullptr;
   for (const auto& r : controller->business) {
     GamePlay::Business* b = r.get();
     if (!b || !b->IsWaitingToHire() || b->price <= 0) continue;
-    if (b->price > Money() - HireSavings() - kMoneyReserve ||
+    if (HirePrice(b->price) > Money() - HireSavings() - kMoneyReserve ||
         Energy() - MainUI::HireCashierPopup::kBaseEnergy < kEnergyReserve)
       continue;
     if (!best || b->price < best->price) best = b;
@@ -1206,10 +1232,19 @@ engine::Routine AutoPlayer::HirePopup() {
   co_await Idle(20);  // the popup's opening animation
   popup = hud().hireCashierPopup.get();
   if (!popup || !popup->shown()) co_return;
-  // The terms as the popup shows them, at the energy it proposes.
+  // More energy for a lower price, one tap at a time, then the terms as the popup shows them.
+  const float energy = HireEnergy();
+  for (int taps = 0; taps < 10 && Shown(popup->consumableObject) && popup->energyCost + 0.5f < energy; ++taps) {
+    co_await PressCalling(root, "AddOnclick", kButtonFrames);
+    if (!pressed_) break;
+    Count("hireEnergy");
+    co_await Idle(2);
+    popup = hud().hireCashierPopup.get();
+    if (!popup || !popup->shown()) co_return;
+  }
   const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - HireSavings() - kMoneyReserve &&
                           popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) &&
-                          !MainUI::HireCashierPopup::FreeCheckouts().empty();
+                          CounterToSpare();
   const int before = GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;
   if (affordable) {
     co_await PressCalling(root, "ConfirmHireCashier", kButtonFrames);

@@ -132,8 +132,14 @@ class AutoPlayer : public engine::Component {
   bool OrderDue(const StorePlan& plan) const;
   /// Money put aside for the cheapest licence the level allows and the player lacks.
   float Savings() const;
-  /// The part of the savings a cashier's hire must leave untouched.
+  /// The part of the savings a cashier's hire must leave untouched: none for the first one.
   float HireSavings() const;
+  /// A counter a cashier could take while another stays the player's.
+  bool CounterToSpare() const;
+  /// The energy it puts into a hire.
+  float HireEnergy() const;
+  /// What a candidate asking `price` costs with HireEnergy().
+  float HirePrice(float price) const;
   /// What an order may spend: the money less the savings, unless the shelves are nearly bare.
   float OrderBudget(const StorePlan& plan) const;
   bool CleanDue() const;

@@ -174,6 +174,25 @@ void Checkout::GetNextCustomer() {
     if (Customer* customer = c.get()) customer->UpdatePayPosition();
 }
 
+bool Checkout::LetAhead(Customer* customer) {
+  Prune();
+  auto it = std::find(customerList.begin(), customerList.end(), engine::Ref<Customer>(customer));
+  if (it == customerList.end() || it == customerList.begin()) return false;
+  Customer* ahead = std::prev(it)->get();
+  // The customer being served (or handing over) keeps its place.
+  if (!ahead || ahead->status != Customer::STATUS::WALKING_TO_PAY || !waitingPoint) return false;
+  const float place = static_cast<float>(std::prev(it) - customerList.begin());
+  const engine::Vec3 spot = waitingPoint->TransformPoint({0, 0, kPlaceSpacing * place});
+  auto flat = [&](const engine::Vec3& a) { return glm::length(engine::Vec2(a.x - spot.x, a.z - spot.z)); };
+  // Half a place of margin: nobody swaps for a step's difference.
+  if (flat(ahead->node().position()) <= flat(customer->node().position()) + kPlaceSpacing / 2) return false;
+  std::iter_swap(std::prev(it), it);
+  activeCustomer = customerList.front();
+  for (const auto& c : std::vector(customerList))
+    if (Customer* other = c.get()) other->UpdatePayPosition();
+  return true;
+}
+
 int Checkout::LineLength() {
   Prune();
   return static_cast<int>(customerList.size());

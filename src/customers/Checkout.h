@@ -106,6 +106,10 @@ class Checkout : public engine::Component {
   /// The first of the line is served next; everyone moves up.
   void GetNextCustomer();
   int LineLength();
+  /// `customer`, standing at its place, takes the place ahead from a customer still walking
+  /// there from farther away: a stopped customer does not step aside, so the one behind could
+  /// never get past it. True when the places were swapped.
+  bool LetAhead(Customer* customer);
 
   /// A product is laid on the counter.
   void AddWaitingProduct(ProductItem* item);

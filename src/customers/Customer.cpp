@@ -419,6 +419,7 @@ void Customer::WalkingToPay() {
   } else if (agent && FlatDistance(at, agent->destination()) < kPlaceReach) {
     StopAgent();
     FacePlayerPoint();
+    c->LetAhead(this);
   }
 }
 

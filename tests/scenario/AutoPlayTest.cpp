@@ -79,6 +79,7 @@ TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   EXPECT_GT(Number(*report, "levelUps"), 0) << text;
   EXPECT_EQ(Number(*report, "autoplay.actions.endDay"), kDays) << text;
   EXPECT_GE(Number(*report, "licencesOwned"), 2) << text;
+  EXPECT_GE(Number(*report, "autoplay.actions.hireCashier"), 1) << "the store grows a cashier: " << text;
   EXPECT_TRUE(Flag(*report, "audit", "moneyBalances")) << text;
   EXPECT_TRUE(Flag(*report, "audit", "unitsBalance")) << text;
   EXPECT_GT(Number(*report, "audit.unitsSold"), 0) << text;

@@ -358,3 +358,26 @@ TEST_F(CheckoutTest, LeavingWithinHalfASecondOfEnteringLeavesNoLeaveButtonBehind
 }
 
 }  // namespace
+
+// The jam a three-day run once ended in: the head of the line still on its way, blocked behind
+// the second customer already standing at its place by the counter. Nobody stepped aside, so
+// the day never ended. The one standing nearer now takes the head and the line goes on.
+TEST_F(CheckoutTest, ACustomerStuckBehindTheLineLetsTheNearerOneAhead) {
+  Checkout& c = checkout(2);
+  const engine::Vec3 late(-4.72f, 0, 6.02f);
+  std::vector<Customer*> line;
+  for (int i = 0; i < Checkout::kMaxLine; ++i) {
+    Customer* customer = CustomerAtCounter(c, {{"OliveOil", 1}});
+    // The head comes from behind the second place; the rest already stand at theirs.
+    const engine::Vec3 at = i == 0 ? late : c.GetCustomerPosition(customer);
+    customer->node().SetPosition(at);
+    customer->agent->Warp(at);
+    line.push_back(customer);
+  }
+  ASSERT_TRUE(WaitForCustomerAt(c, 60 * 30)) << "the line is jammed";
+  EXPECT_EQ(c.activeCustomer.get(), line[1]);
+  EXPECT_EQ(c.LineLength(), Checkout::kMaxLine) << "nobody left the line";
+  std::set<Customer*> inLine;
+  for (const auto& r : c.customerList) inLine.insert(r.get());
+  EXPECT_EQ(inLine, std::set<Customer*>(line.begin(), line.end()));
+}
