@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "engine/assets/SceneBuilder.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -28,12 +26,16 @@ LicenseItem* LicenseItem::Create(engine::Component& owner, const std::string& ro
   return row;
 }
 
+bool LicenseItem::Owns(const LicenseSOData* license) {
+  const auto& owned = PlayerDataPref::userData().storeLicense;
+  return std::find(owned.begin(), owned.end(), license) != owned.end();
+}
+
 void LicenseItem::Init(const LicenseSOData* aData, Callback callback) {
   data = aData;
   if (!data) return;
-  if (auto* t = txtName.get()) t->OnChangeArguments(std::to_string(data->index));
-  if (auto* t = txtPrice.get()) t->text = "$" + engine::NumberFormat::General(data->price);
-  if (auto* t = txtRequired.get()) t->OnChangeArguments(std::to_string(data->requiredLevel));
+  ManagementView::ShowRowTexts(txtName.get(), txtPrice.get(), txtRequired.get(), data->index, data->price,
+                               data->requiredLevel);
   ReInit();
   buyCompleteCallback = std::move(callback);
   if (auto* i = icon.get()) i->sprite = data->licenseImage;
@@ -41,18 +43,15 @@ void LicenseItem::Init(const LicenseSOData* aData, Callback callback) {
 
 void LicenseItem::ReInit() {
   if (!data) return;
-  const UserData& user = PlayerDataPref::userData();
-  if (auto* t = txtRequired.get())
-    if (engine::SceneNode* cover = t->node().parent()) cover->SetActive(user.storeLevel < data->requiredLevel);
-  owned = std::find(user.storeLicense.begin(), user.storeLicense.end(), data) != user.storeLicense.end();
+  ManagementView::CoverBelowLevel(txtRequired.get(), data->requiredLevel);
+  owned = Owns(data);
   if (auto* b = btnBuy.get()) b->SetActive(!owned);
 }
 
 void LicenseItem::BtnBuyOnclick() {
   if (!data) return;
   // A licence is bought once, even if the list has not been refreshed since.
-  const auto& licences = PlayerDataPref::userData().storeLicense;
-  if (std::find(licences.begin(), licences.end(), data) != licences.end()) return;
+  if (Owns(data)) return;
   if (!ManagementView::Pay(data->price, data->requiredLevel, "buy_license",
                            ManagementView::LogLine("LICENSE", data->index, data->price)))
     return;

@@ -45,6 +45,8 @@ class LicenseItem : public engine::Component {
   static LicenseItem* Create(engine::Component& owner, const std::string& rowTemplate, engine::SceneNode* parent,
                              const LicenseSOData* license, Callback callback);
 
+  /// The player owns `license`.
+  static bool Owns(const LicenseSOData* license);
   void Init(const LicenseSOData* aData, Callback callback);
   void ReInit();
   /// Buys the licence when the level and the money allow; says why not otherwise.

@@ -4,6 +4,7 @@
 
 #include "engine/locale/NumberFormat.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/ui/Label.h"
 #include "src/computer/ProductView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
@@ -11,6 +12,7 @@
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/MyStore.h"
 #include "src/hud/SuggestPanel.h"
+#include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 
@@ -50,6 +52,19 @@ bool ManagementView::Pay(float price, int requiredLevel, const std::string& posi
 
 std::string ManagementView::LogLine(const std::string& kind, int index, float price) {
   return kind + " | " + kind + " " + std::to_string(index) + " | 1 | " + engine::NumberFormat::General(price) + "\n";
+}
+
+void ManagementView::ShowRowTexts(MainUI::TextLocalizedChange* name, engine::Label* priceText,
+                                  MainUI::TextLocalizedChange* required, int index, float price, int requiredLevel) {
+  if (name) name->OnChangeArguments(std::to_string(index));
+  if (priceText) priceText->text = "$" + engine::NumberFormat::General(price);
+  if (required) required->OnChangeArguments(std::to_string(requiredLevel));
+}
+
+void ManagementView::CoverBelowLevel(MainUI::TextLocalizedChange* required, int requiredLevel) {
+  if (!required) return;
+  if (engine::SceneNode* cover = required->node().parent())
+    cover->SetActive(PlayerDataPref::userData().storeLevel < requiredLevel);
 }
 
 void ManagementView::LicenseItemBuySuccess(const LicenseSOData* itemData) {

@@ -6,10 +6,18 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
+namespace engine {
+class Label;
+}
+
 namespace Game::Scripts {
 class LicenseSOData;
 class SectionSOData;
 }  // namespace Game::Scripts
+
+namespace Game::Scripts::MainUI {
+class TextLocalizedChange;
+}
 
 namespace Game::Scripts::UIComputer {
 
@@ -38,6 +46,12 @@ class ManagementView : public engine::Component {
   static bool Pay(float price, int requiredLevel, const std::string& position, const std::string& logLine);
   /// The "{0} | {0} {1} | 1 | {2}" line of a licence or expansion bought.
   static std::string LogLine(const std::string& kind, int index, float price);
+  /// The texts of a licence or expansion row: its number, price and required level.
+  static void ShowRowTexts(MainUI::TextLocalizedChange* name, engine::Label* priceText,
+                           MainUI::TextLocalizedChange* required, int index, float price, int requiredLevel);
+  /// A row's level cover (the parent of its required-level text) shows while the store is below
+  /// the level.
+  static void CoverBelowLevel(MainUI::TextLocalizedChange* required, int requiredLevel);
 
   template <class V>
   void VisitFields(V& v) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
-#include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
@@ -43,18 +41,15 @@ const SectionSOData* SectionItem::Previous(const SectionSOData* section) {
 void SectionItem::Init(const SectionSOData* aData, Callback callback) {
   data = aData;
   if (!data) return;
-  if (auto* t = txtName.get()) t->OnChangeArguments(std::to_string(data->index));
-  if (auto* t = txtPrice.get()) t->text = "$" + engine::NumberFormat::General(data->price);
-  if (auto* t = txtRequired.get()) t->OnChangeArguments(std::to_string(data->requiredLevel));
+  ManagementView::ShowRowTexts(txtName.get(), txtPrice.get(), txtRequired.get(), data->index, data->price,
+                               data->requiredLevel);
   ReInit();
   buyCompleteCallback = std::move(callback);
 }
 
 void SectionItem::ReInit() {
   if (!data) return;
-  const UserData& user = PlayerDataPref::userData();
-  if (auto* t = txtRequired.get())
-    if (engine::SceneNode* cover = t->node().parent()) cover->SetActive(user.storeLevel < data->requiredLevel);
+  ManagementView::CoverBelowLevel(txtRequired.get(), data->requiredLevel);
   if (auto* b = btnBuy.get()) b->SetActive(!Owns(data));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/assets/SceneBuilder.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,5 @@
 #include "src/hud/UnlockItem.h"
 
-#include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "src/core/ProductSOData.h"
