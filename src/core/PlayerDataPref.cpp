@@ -71,6 +71,12 @@ float PlayerDataPref::YesterdayBalance() {
   return CommonHelper::RoundToNearest(GetFiniteFloat("YesterdayBalance", 40), 2);
 }
 void PlayerDataPref::SetYesterdayBalance(float balance) { Prefs().SetFloat("YesterdayBalance", balance); }
+int PlayerDataPref::TaxDay() { return Prefs().GetInt("TaxDay", -1); }
+float PlayerDataPref::TaxTaken() { return GetFiniteFloat("TaxTaken", 0); }
+void PlayerDataPref::SetTaxTaken(int day, float amount) {
+  Prefs().SetInt("TaxDay", day);
+  Prefs().SetFloat("TaxTaken", amount);
+}
 bool PlayerDataPref::IsX2Time() { return GetFlag("IsX2Time"); }
 void PlayerDataPref::SetIsX2Time(bool running) { SetFlag("IsX2Time", running); }
 int PlayerDataPref::CurrentX2Time() { return Prefs().GetInt("CurrentX2Time", 0); }

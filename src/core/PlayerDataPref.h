@@ -70,6 +70,11 @@ class PlayerDataPref {
   /// Money at the end of the previous day, rounded to cents (half to even).
   static float YesterdayBalance();
   static void SetYesterdayBalance(float balance);
+  /// The day whose tax was last taken (-1: none yet), and what was taken then; saved with the
+  /// money so a report shown again after a restart does not tax twice.
+  static int TaxDay();
+  static float TaxTaken();
+  static void SetTaxTaken(int day, float amount);
   static bool IsX2Time();
   static void SetIsX2Time(bool running);
   /// Seconds of double-speed boost left.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/locale/NumberFormat.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
@@ -67,16 +66,13 @@ void DailyRevPanel::Show() {
   tax = TaxOf(day.passDay, day.totalRev);
   // A report left open when the game quit is shown again after the restart; its day's tax was
   // taken and saved with the money then, and is not taken twice.
-  engine::PrefStore& prefs = engine().prefs();
-  if (prefs.GetInt(kTaxDayKey, -1) == day.passDay) {
-    const float stored = prefs.GetFloat(kTaxTakenKey, 0);
-    taxTaken = std::isfinite(stored) ? std::clamp(stored, 0.0f, tax) : 0;
+  if (PlayerDataPref::TaxDay() == day.passDay) {
+    taxTaken = std::clamp(PlayerDataPref::TaxTaken(), 0.0f, tax);
   } else {
     taxTaken = tax > 0 && user.Spend(tax) ? tax : 0;
     EconomyAudit::Current().TaxTaken(taxTaken);
     ProgressTotals::Of(engine()).taxPaid += taxTaken;
-    prefs.SetInt(kTaxDayKey, day.passDay);
-    prefs.SetFloat(kTaxTakenKey, taxTaken);
+    PlayerDataPref::SetTaxTaken(day.passDay, taxTaken);
   }
   if (auto* t = txtTax.get()) {
     if (day.passDay <= kLastTaxFreeDay)
@@ -108,7 +104,7 @@ void DailyRevPanel::FreeTax() {
   user.AddCash(taxTaken);
   EconomyAudit::Current().TaxRefunded(taxTaken);
   ProgressTotals::Of(engine()).taxPaid -= taxTaken;
-  engine().prefs().SetFloat(kTaxTakenKey, 0);
+  PlayerDataPref::SetTaxTaken(PlayerDataPref::endDayData().passDay, 0);
   Hide();
 }
 

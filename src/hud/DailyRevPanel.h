@@ -26,9 +26,6 @@ class DailyRevPanel : public engine::Component {
   static constexpr int kLastTaxFreeDay = 2;
   /// Energy per started hundred dollars of tax refunded.
   static constexpr int kEnergyPerHundred = 5;
-  /// The day whose tax was last taken, and what was taken then (saved with the money).
-  static constexpr const char* kTaxDayKey = "TaxDay";
-  static constexpr const char* kTaxTakenKey = "TaxTaken";
 
   /// The tax of a day: a tenth of its revenue, to the cent, from the fourth day (passDay 3) on;
   /// none before, and none on a revenue below zero.
