@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "bench/BenchWindow.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/graphics/Light.h"
@@ -74,19 +75,10 @@ int BuildStore(Scene& scene, bool night) {
 }
 
 void BM_Render_StoreOf3000Units(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   Engine eng(EngineOptions{});
   std::string error;
-  Window::Settings settings;
-  settings.vsync = false;
-  auto window = Window::Open(settings, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   auto renderer = Renderer::Create(eng, error);
   if (!renderer) {
     state.SkipWithError(error.c_str());

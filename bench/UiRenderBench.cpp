@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/platform/Window.h"
@@ -91,16 +92,11 @@ int BuildHud(Scene& scene) {
 }
 
 void BM_Ui_HudOverAnEmptyWorld(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return;
-  }
+  auto window = OpenBenchWindow(state);
+  if (!window) return;
   Engine eng(EngineOptions{});
   std::string error;
-  Window::Settings settings;
-  settings.vsync = false;
-  auto window = Window::Open(settings, error);
-  auto renderer = window ? Renderer::Create(eng, error) : nullptr;
+  auto renderer = Renderer::Create(eng, error);
   auto ui = renderer ? UiRenderer::Create(eng, error) : nullptr;
   if (!ui) {
     state.SkipWithError(error.c_str());
