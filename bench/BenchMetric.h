@@ -18,7 +18,8 @@ class Metrics {
   }
   void Set(const std::string& name, double value, const char* unit) { figures_[name] = {value, unit}; }
   ~Metrics() {
-    for (const auto& [name, figure] : figures_) std::printf("metric %s %.6g %s\n", name.c_str(), figure.first, figure.second.c_str());
+    for (const auto& [name, figure] : figures_)
+      std::printf("metric %s %.6g %s\n", name.c_str(), figure.first, figure.second.c_str());
     std::fflush(stdout);
   }
 

@@ -23,7 +23,8 @@ void BM_FrameLoop_IdleComponentsAndTweens(benchmark::State& state) {
   }
   eng.Step();
   for (auto _ : state) eng.Step();
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameLoop_IdleComponentsAndTweens)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
 

@@ -37,8 +37,8 @@ int BuildStore(Scene& scene, bool night) {
   Solid(scene, PrimitiveShape::Box, {0, 1.5f, 12}, {16, 3, 0.2f}, {0.9f, 0.88f, 0.8f});
   Solid(scene, PrimitiveShape::Box, {-8, 1.5f, 0}, {0.2f, 3, 24}, {0.9f, 0.88f, 0.8f});
   Solid(scene, PrimitiveShape::Box, {8, 1.5f, 0}, {0.2f, 3, 24}, {0.9f, 0.88f, 0.8f});
-  const Colour colours[] = {{0.9f, 0.2f, 0.2f}, {0.2f, 0.6f, 0.9f}, {0.95f, 0.8f, 0.2f}, {0.3f, 0.8f, 0.3f},
-                            {0.9f, 0.5f, 0.1f}, {0.6f, 0.3f, 0.8f}};
+  const Colour colours[] = {{0.9f, 0.2f, 0.2f}, {0.2f, 0.6f, 0.9f}, {0.95f, 0.8f, 0.2f},
+                            {0.3f, 0.8f, 0.3f}, {0.9f, 0.5f, 0.1f}, {0.6f, 0.3f, 0.8f}};
   int units = 0;
   for (int row = 0; row < 6; ++row)
     for (int col = 0; col < 5; ++col) {

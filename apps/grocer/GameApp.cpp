@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -25,7 +25,9 @@ namespace grocer {
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+  interrupted = 1;
+}
 
 // A level-up panel or another pause can stop the game clock for good in an unattended run; give
 // up once real time is far past what the requested game time should take.
@@ -166,7 +168,8 @@ std::filesystem::path GameApp::ScreenshotPath() const {
   localtime_r(&t, &local);
   char name[64];
   std::strftime(name, sizeof name, "grocer-%Y%m%d-%H%M%S.png", &local);
-  const std::filesystem::path base = commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
+  const std::filesystem::path base =
+      commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
   return base / "screenshots" / name;
 }
 

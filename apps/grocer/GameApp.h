@@ -11,7 +11,7 @@
 namespace engine {
 class Engine;
 class Renderer;
-}
+}  // namespace engine
 
 namespace grocer {
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-AnimationSystem& AnimationPlayer::system() const { return engine().RequireService<AnimationSystem>(); }
+AnimationSystem& AnimationPlayer::system() const {
+  return engine().RequireService<AnimationSystem>();
+}
 
 void AnimationPlayer::OnEnable() {
   system().Add(*this);
@@ -34,20 +36,21 @@ const AnimationClip* AnimationPlayer::FindClip(std::string_view clipName, const 
   const AnimationClip* clip = Set() ? set_->Find(clipName) : nullptr;
   if (!clip && system().FirstReport("player\n" + clipSet + "\n" + std::string(clipName)))
     LogError("animation player on {}: {} \"{}\" ignored: {}", node().path(), operation, clipName,
-             clipSet.empty()  ? std::string("no clip set")
-             : set_           ? "no such clip in \"" + clipSet + "\""
-                              : "clip set \"" + clipSet + "\" could not be loaded");
+             clipSet.empty() ? std::string("no clip set")
+             : set_          ? "no such clip in \"" + clipSet + "\""
+                             : "clip set \"" + clipSet + "\" could not be loaded");
   if (clip) {
     for (const auto& curve : clip->curves)
-      if (!node().Find(curve.path) &&
-          system().FirstReport("path\n" + clipSet + "\n" + clip->name + "\n" + curve.path))
+      if (!node().Find(curve.path) && system().FirstReport("path\n" + clipSet + "\n" + clip->name + "\n" + curve.path))
         LogError("animation player on {}: clip \"{}\" animates \"{}\", which is not below it", node().path(),
                  clip->name, curve.path);
   }
   return clip;
 }
 
-bool AnimationPlayer::HasClip(std::string_view clipName) const { return Set() && set_->Find(clipName); }
+bool AnimationPlayer::HasClip(std::string_view clipName) const {
+  return Set() && set_->Find(clipName);
+}
 
 bool AnimationPlayer::Play(std::string_view clipName, float speed) {
   const AnimationClip* clip = FindClip(clipName, "Play");
@@ -83,7 +86,9 @@ bool AnimationPlayer::IsPlaying(std::string_view clipName) const {
   return playing_ && clip_ && clip_->name == clipName;
 }
 
-float AnimationPlayer::time() const { return clip_ ? clip_->ClipTime(time_) : 0.0f; }
+float AnimationPlayer::time() const {
+  return clip_ ? clip_->ClipTime(time_) : 0.0f;
+}
 
 void AnimationPlayer::Pose() {
   if (clip_) clip_->Sample(node(), time_);

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-std::string AssetPath(const std::string& name) { return "animation/" + name + ".json"; }
+std::string AssetPath(const std::string& name) {
+  return "animation/" + name + ".json";
+}
 
 void LogAll(const JsonReadContext& ctx) {
   for (const auto& e : ctx.errors) LogError("{}", e);
@@ -40,7 +42,9 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
   systemId_ = engine_.AddSystem(FramePhase::AfterUpdate, kFrameOrder, [this] { Step(engine_.time().deltaTime()); });
 }
 
-AnimationSystem::~AnimationSystem() { engine_.RemoveSystem(systemId_); }
+AnimationSystem::~AnimationSystem() {
+  engine_.RemoveSystem(systemId_);
+}
 
 const AnimatorController* AnimationSystem::Controller(const std::string& name) {
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second.get();
@@ -74,13 +78,17 @@ void AnimationSystem::Add(Animator& animator) {
   if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
 }
 
-void AnimationSystem::Remove(Animator& animator) { Erase(animators_, &animator, stepping_, holes_); }
+void AnimationSystem::Remove(Animator& animator) {
+  Erase(animators_, &animator, stepping_, holes_);
+}
 
 void AnimationSystem::Add(AnimationPlayer& player) {
   if (std::find(players_.begin(), players_.end(), &player) == players_.end()) players_.push_back(&player);
 }
 
-void AnimationSystem::Remove(AnimationPlayer& player) { Erase(players_, &player, stepping_, holes_); }
+void AnimationSystem::Remove(AnimationPlayer& player) {
+  Erase(players_, &player, stepping_, holes_);
+}
 
 size_t AnimationSystem::animatorCount() const {
   return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](auto* a) { return a != nullptr; }));
@@ -120,6 +128,8 @@ bool AnimationSystem::Deliver(SceneNode& node, const AnimationEvent& event, std:
   return handled;
 }
 
-bool AnimationSystem::FirstReport(const std::string& key) { return reported_.insert(key).second; }
+bool AnimationSystem::FirstReport(const std::string& key) {
+  return reported_.insert(key).second;
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-AnimationSystem& Animator::system() const { return engine().RequireService<AnimationSystem>(); }
+AnimationSystem& Animator::system() const {
+  return engine().RequireService<AnimationSystem>();
+}
 
 void Animator::OnEnable() {
   system().Add(*this);
@@ -154,9 +156,13 @@ AnimatorStateInfo Animator::InfoOf(const Playback& p) const {
   return info;
 }
 
-AnimatorStateInfo Animator::currentStateInfo() const { return InfoOf(current_); }
+AnimatorStateInfo Animator::currentStateInfo() const {
+  return InfoOf(current_);
+}
 
-AnimatorStateInfo Animator::nextStateInfo() const { return inTransition_ ? InfoOf(next_) : AnimatorStateInfo{}; }
+AnimatorStateInfo Animator::nextStateInfo() const {
+  return inTransition_ ? InfoOf(next_) : AnimatorStateInfo{};
+}
 
 float Animator::RateOf(const Playback& p) const {
   const AnimatorState& s = asset_->states[static_cast<size_t>(p.state)];
@@ -178,9 +184,9 @@ bool Animator::Advance(Playback& p, double seconds, double* previousNormalized, 
   if (!clip || clip->events.empty()) return true;
   std::vector<const AnimationEvent*> due;
   if (!clip->EventsPassed(from, p.time, fresh, due))
-    Report("burst\n" + asset_->name + "\n" + clip->name,
-           "animator on " + node().path() + ": clip \"" + clip->name + "\" looped too often in one frame; " +
-               "the oldest events were skipped");
+    Report("burst\n" + asset_->name + "\n" + clip->name, "animator on " + node().path() + ": clip \"" + clip->name +
+                                                             "\" looped too often in one frame; " +
+                                                             "the oldest events were skipped");
   const uint64_t generation = generation_;
   const std::string source = "clip \"" + clip->name + "\" of controller \"" + asset_->name + "\"";
   for (const AnimationEvent* e : due) {
@@ -194,8 +200,7 @@ bool Animator::Advance(Playback& p, double seconds, double* previousNormalized, 
   return true;
 }
 
-bool Animator::ExitReached(const AnimatorTransition& t, double previous, double current, bool loop,
-                           bool fresh) const {
+bool Animator::ExitReached(const AnimatorTransition& t, double previous, double current, bool loop, bool fresh) const {
   if (!t.hasExitTime) return true;
   const double e = t.exitTime;
   if (loop && e < 1) {
@@ -214,12 +219,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const double number = isInt ? static_cast<double>(v.i) : static_cast<double>(v.f);
     bool holds = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: holds = v.b; break;
-      case AnimatorConditionMode::IfNot: holds = !v.b; break;
-      case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
-      case AnimatorConditionMode::Less: holds = number < c.threshold; break;
-      case AnimatorConditionMode::Equals: holds = v.i == static_cast<int>(std::lround(c.threshold)); break;
-      case AnimatorConditionMode::NotEqual: holds = v.i != static_cast<int>(std::lround(c.threshold)); break;
+      case AnimatorConditionMode::If:
+        holds = v.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        holds = !v.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        holds = number > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        holds = number < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        holds = v.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case AnimatorConditionMode::NotEqual:
+        holds = v.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!holds) return false;
   }

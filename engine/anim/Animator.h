@@ -87,7 +87,7 @@ class Animator : public Component {
  private:
   struct Playback {
     int state = -1;
-    double time = 0;  // seconds into the state, times its speed; grows past the clip's length
+    double time = 0;    // seconds into the state, times its speed; grows past the clip's length
     bool fresh = true;  // events exactly at `time` are still due
   };
   struct Value {

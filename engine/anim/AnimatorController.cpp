@@ -75,16 +75,22 @@ void ReadParameter(const Json& json, AnimatorController& c, JsonReadContext& ctx
     ctx.Push("default");
     switch (p.type) {
       case AnimatorParameterType::Float:
-        if (d->isNumber()) p.defaultFloat = static_cast<float>(d->AsNumber());
-        else ctx.Error("expected a number");
+        if (d->isNumber())
+          p.defaultFloat = static_cast<float>(d->AsNumber());
+        else
+          ctx.Error("expected a number");
         break;
       case AnimatorParameterType::Int:
-        if (d->isInt()) p.defaultInt = static_cast<int>(d->AsInt());
-        else ctx.Error("expected an integer");
+        if (d->isInt())
+          p.defaultInt = static_cast<int>(d->AsInt());
+        else
+          ctx.Error("expected an integer");
         break;
       case AnimatorParameterType::Bool:
-        if (d->isBool()) p.defaultBool = d->AsBool();
-        else ctx.Error("expected true or false");
+        if (d->isBool())
+          p.defaultBool = d->AsBool();
+        else
+          ctx.Error("expected true or false");
         break;
       case AnimatorParameterType::Trigger:
         ctx.Error("a trigger has no default");
@@ -134,8 +140,8 @@ bool ReadCondition(const Json& json, const AnimatorController& c, AnimatorCondit
   const AnimatorParameterType type = c.parameters[static_cast<size_t>(out.parameter)].type;
   if (!ModeFits(out.mode, type)) {
     ctx.Push("mode");
-    ctx.Error(std::string(ToString(out.mode)) + " does not apply to " + std::string(ToString(type)) +
-              " parameter \"" + name + "\"");
+    ctx.Error(std::string(ToString(out.mode)) + " does not apply to " + std::string(ToString(type)) + " parameter \"" +
+              name + "\"");
     ctx.Pop();
     return false;
   }
@@ -148,8 +154,8 @@ bool ReadCondition(const Json& json, const AnimatorController& c, AnimatorCondit
 std::optional<AnimatorTransition> ReadTransition(const Json& json, const AnimatorController& c, bool fromAnyState,
                                                  JsonReadContext& ctx) {
   if (fromAnyState)
-    anim_json::CheckMembers(json, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset",
-                                   "canTransitionToSelf"}, ctx);
+    anim_json::CheckMembers(
+        json, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"}, ctx);
   else
     anim_json::CheckMembers(json, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset"}, ctx);
   AnimatorTransition t;
@@ -199,22 +205,32 @@ std::optional<AnimatorTransition> ReadTransition(const Json& json, const Animato
 
 std::string_view ToString(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Int: return "Int";
-    case AnimatorParameterType::Bool: return "Bool";
-    case AnimatorParameterType::Trigger: return "Trigger";
+    case AnimatorParameterType::Float:
+      return "Float";
+    case AnimatorParameterType::Int:
+      return "Int";
+    case AnimatorParameterType::Bool:
+      return "Bool";
+    case AnimatorParameterType::Trigger:
+      return "Trigger";
   }
   return "?";
 }
 
 std::string_view ToString(AnimatorConditionMode mode) {
   switch (mode) {
-    case AnimatorConditionMode::If: return "If";
-    case AnimatorConditionMode::IfNot: return "IfNot";
-    case AnimatorConditionMode::Greater: return "Greater";
-    case AnimatorConditionMode::Less: return "Less";
-    case AnimatorConditionMode::Equals: return "Equals";
-    case AnimatorConditionMode::NotEqual: return "NotEqual";
+    case AnimatorConditionMode::If:
+      return "If";
+    case AnimatorConditionMode::IfNot:
+      return "IfNot";
+    case AnimatorConditionMode::Greater:
+      return "Greater";
+    case AnimatorConditionMode::Less:
+      return "Less";
+    case AnimatorConditionMode::Equals:
+      return "Equals";
+    case AnimatorConditionMode::NotEqual:
+      return "NotEqual";
   }
   return "?";
 }

@@ -11,9 +11,9 @@ namespace {
 // Index of the first key later than `time`; keys are sorted by time when a clip is read.
 template <class Key>
 size_t UpperKey(const std::vector<Key>& keys, float time) {
-  return static_cast<size_t>(std::upper_bound(keys.begin(), keys.end(), time,
-                                              [](float t, const Key& k) { return t < k.time; }) -
-                             keys.begin());
+  return static_cast<size_t>(
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; }) -
+      keys.begin());
 }
 
 template <class Key>

@@ -20,7 +20,9 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+  return current;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
   previous_ = current;

@@ -24,7 +24,9 @@ SceneManager::SceneManager(Engine& engine)
   active_->SetLive(true);
 }
 
-SceneManager::~SceneManager() { Shutdown(); }
+SceneManager::~SceneManager() {
+  Shutdown();
+}
 
 void SceneManager::Shutdown() {
   async_.reset();
@@ -43,7 +45,9 @@ void SceneManager::DontDestroyOnLoad(SceneNode& node) {
   if (owned) persistent_->AttachRoot(std::move(owned));
 }
 
-bool SceneManager::HasScene(const std::string& name) const { return engine_.assets().Find("scenes", name).has_value(); }
+bool SceneManager::HasScene(const std::string& name) const {
+  return engine_.assets().Find("scenes", name).has_value();
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
   if (!HasScene(name)) {

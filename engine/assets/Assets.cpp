@@ -63,7 +63,7 @@ void Assets::BuildIndex() const {
       if (path.rfind(prefix, 0) != 0 || path.size() < 5 || path.substr(path.size() - 5) != ".json") continue;
       std::filesystem::path p(path);
       std::string name = std::string(kind) == "templates" ? p.stem().string()
-                                                           : path.substr(prefix.size(), path.size() - prefix.size() - 5);
+                                                          : path.substr(prefix.size(), path.size() - prefix.size() - 5);
       index_[kind][name] = path;
     }
   }

@@ -301,8 +301,7 @@ Json SceneBuilder::Describe(const SceneNode& node, const SceneNode* base) {
 SceneNode* SceneBuilder::Clone(const SceneNode& original, SceneNode* parent) {
   const Json desc = Describe(original, &original);
   Scene& scene = parent ? parent->scene() : original.scene();
-  return BuildDetached(scene.engine(), scene, desc, parent, "clone of " + original.path(), std::nullopt,
-                       std::nullopt);
+  return BuildDetached(scene.engine(), scene, desc, parent, "clone of " + original.path(), std::nullopt, std::nullopt);
 }
 
 }  // namespace engine

@@ -63,9 +63,8 @@ class SceneBuilder {
   void ApplyNodeFields(SceneNode& node, const Json& desc, const RefResolver& resolver);
   void ApplyComponents(SceneNode& node, const Json& list, const RefResolver& resolver);
   void BuildChildren(SceneNode& node, const Json& list, const RefResolver& resolver);
-  static SceneNode* BuildDetached(Engine& engine, Scene& scene, const Json& desc, SceneNode* parent,
-                                  std::string source, const std::optional<Vec3>& position,
-                                  const std::optional<Quat>& rotation);
+  static SceneNode* BuildDetached(Engine& engine, Scene& scene, const Json& desc, SceneNode* parent, std::string source,
+                                  const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
 
   Engine& engine_;
   Scene& scene_;

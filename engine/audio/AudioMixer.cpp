@@ -42,7 +42,9 @@ struct MixerDocument {
   }
 };
 
-float ClampDb(float db) { return std::clamp(db, AudioMixer::kSilenceDb, AudioMixer::kMaxDb); }
+float ClampDb(float db) {
+  return std::clamp(db, AudioMixer::kSilenceDb, AudioMixer::kMaxDb);
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@ constexpr double kEndTolerance = 1e-6;
 constexpr float kMaxPitch = 3;
 }  // namespace
 
-AudioService& AudioSource::audio() { return engine().RequireService<AudioService>(); }
+AudioService& AudioSource::audio() {
+  return engine().RequireService<AudioService>();
+}
 
 const AudioClip* AudioSource::clip() {
   if (clipName != resolvedClip_) {

@@ -10,7 +10,9 @@ bool Light::contributes() const {
   return type == LightType::Directional || range > 0;
 }
 
-void Light::OnEnable() { engine().RequireService<RenderRegistry>().Add(*this); }
+void Light::OnEnable() {
+  engine().RequireService<RenderRegistry>().Add(*this);
+}
 
 void Light::OnDisable() {
   if (auto* registry = engine().Service<RenderRegistry>()) registry->Remove(*this);

@@ -48,7 +48,8 @@ void LightSet::Collect(const RenderRegistry& registry, const Frustum& view, cons
     return a.distance != b.distance ? a.distance < b.distance : a.intensity > b.intensity;
   };
   if (candidates.size() > keep) {
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(), nearer);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),
+                      nearer);
     candidates.resize(keep);
   } else {
     std::sort(candidates.begin(), candidates.end(), nearer);

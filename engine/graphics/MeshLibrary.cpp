@@ -89,12 +89,18 @@ Vec3 SafeNormal(const Vec3& n) {
 MeshData MeshLibrary::Build(const PrimitiveDesc& raw) {
   const PrimitiveDesc d = raw.Normalised();
   switch (d.shape) {
-    case PrimitiveShape::Box: return Box(d.size);
-    case PrimitiveShape::Plane: return Plane(d.size.x, d.size.z, d.segments);
-    case PrimitiveShape::Cylinder: return Cylinder(d.size, d.segments);
-    case PrimitiveShape::Cone: return Cone(d.size, d.segments);
-    case PrimitiveShape::Sphere: return Sphere(d.size, d.segments);
-    case PrimitiveShape::Capsule: return Capsule(d.size, d.segments);
+    case PrimitiveShape::Box:
+      return Box(d.size);
+    case PrimitiveShape::Plane:
+      return Plane(d.size.x, d.size.z, d.segments);
+    case PrimitiveShape::Cylinder:
+      return Cylinder(d.size, d.segments);
+    case PrimitiveShape::Cone:
+      return Cone(d.size, d.segments);
+    case PrimitiveShape::Sphere:
+      return Sphere(d.size, d.segments);
+    case PrimitiveShape::Capsule:
+      return Capsule(d.size, d.segments);
   }
   return Box(d.size);
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void MeshRenderer::OnEnable() { engine().RequireService<RenderRegistry>().Add(*this); }
+void MeshRenderer::OnEnable() {
+  engine().RequireService<RenderRegistry>().Add(*this);
+}
 
 void MeshRenderer::OnDisable() {
   if (auto* registry = engine().Service<RenderRegistry>()) registry->Remove(*this);

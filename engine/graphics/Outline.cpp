@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Outline::OnEnable() { engine().RequireService<RenderRegistry>().Add(*this); }
+void Outline::OnEnable() {
+  engine().RequireService<RenderRegistry>().Add(*this);
+}
 
 void Outline::OnDisable() {
   if (auto* registry = engine().Service<RenderRegistry>()) registry->Remove(*this);

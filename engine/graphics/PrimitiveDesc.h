@@ -13,8 +13,8 @@ namespace engine {
 enum class PrimitiveShape { Box, Cylinder, Capsule, Sphere, Plane, Cone };
 
 /// Names of the shapes as scene files write them, in value order.
-inline constexpr std::array<const char*, 6> kPrimitiveShapeNames{"box", "cylinder", "capsule", "sphere", "plane",
-                                                                "cone"};
+inline constexpr std::array<const char*, 6> kPrimitiveShapeNames{"box",    "cylinder", "capsule",
+                                                                 "sphere", "plane",    "cone"};
 
 /// One mesh of the library: a shape fitted into a box of `size` around the origin (a plane lies
 /// at y = 0 and ignores size.y). `segments` is the number of sides of round shapes (0: 16) and

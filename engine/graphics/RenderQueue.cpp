@@ -12,7 +12,9 @@ namespace {
 // Sizes that animate would otherwise leave a bucket behind for every size they pass through.
 constexpr size_t kMaxIdleBuckets = 2048;
 
-Vec4 ToVec4(const Colour& c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 ToVec4(const Colour& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // Active by its own flags from `root` down, whatever the scene's state (icon models live in a
 // scene that never runs).

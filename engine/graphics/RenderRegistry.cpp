@@ -27,12 +27,24 @@ void RenderRegistry::Erase(std::vector<T*>& list, T& item) {
   item.registryIndex_ = -1;
 }
 
-void RenderRegistry::Add(MeshRenderer& r) { Insert(renderers_, r); }
-void RenderRegistry::Remove(MeshRenderer& r) { Erase(renderers_, r); }
-void RenderRegistry::Add(Light& l) { Insert(lights_, l); }
-void RenderRegistry::Remove(Light& l) { Erase(lights_, l); }
-void RenderRegistry::Add(Outline& o) { Insert(outlines_, o); }
-void RenderRegistry::Remove(Outline& o) { Erase(outlines_, o); }
+void RenderRegistry::Add(MeshRenderer& r) {
+  Insert(renderers_, r);
+}
+void RenderRegistry::Remove(MeshRenderer& r) {
+  Erase(renderers_, r);
+}
+void RenderRegistry::Add(Light& l) {
+  Insert(lights_, l);
+}
+void RenderRegistry::Remove(Light& l) {
+  Erase(lights_, l);
+}
+void RenderRegistry::Add(Outline& o) {
+  Insert(outlines_, o);
+}
+void RenderRegistry::Remove(Outline& o) {
+  Erase(outlines_, o);
+}
 
 Material* RenderRegistry::SharedMaterial(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -58,6 +70,8 @@ void RenderRegistry::Add(RenderSettings& s) {
   if (std::find(settings_.begin(), settings_.end(), &s) == settings_.end()) settings_.push_back(&s);
 }
 
-void RenderRegistry::Remove(RenderSettings& s) { std::erase(settings_, &s); }
+void RenderRegistry::Remove(RenderSettings& s) {
+  std::erase(settings_, &s);
+}
 
 }  // namespace engine

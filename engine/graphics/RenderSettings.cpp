@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void RenderSettings::OnEnable() { engine().RequireService<RenderRegistry>().Add(*this); }
+void RenderSettings::OnEnable() {
+  engine().RequireService<RenderRegistry>().Add(*this);
+}
 
 void RenderSettings::OnDisable() {
   if (auto* registry = engine().Service<RenderRegistry>()) registry->Remove(*this);

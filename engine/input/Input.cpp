@@ -13,7 +13,9 @@ namespace {
 // Input runs before everything else in the phase; the UI's own bookkeeping follows it.
 constexpr int kInputSystemOrder = -100;
 
-bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool IsFinite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 Vec2 ClampLength(Vec2 v, float maxLength) {
   const float len = glm::length(v);
@@ -26,7 +28,9 @@ Input::Input(Engine& engine) : engine_(engine) {
   systemId_ = engine_.AddSystem(FramePhase::Input, kInputSystemOrder, [this] { RunFrame(); });
 }
 
-Input::~Input() { engine_.RemoveSystem(systemId_); }
+Input::~Input() {
+  engine_.RemoveSystem(systemId_);
+}
 
 // ---- injection -------------------------------------------------------------------------------
 
@@ -53,7 +57,9 @@ void Input::InjectPointerMove(int id, Vec2 position) {
 void Input::InjectPointerUp(int id, Vec2 position) {
   queue_.push_back(MakeEvent<Event>(EventType::PointerUp, id, position));
 }
-void Input::InjectPointerCancel(int id) { queue_.push_back(MakeEvent<Event>(EventType::PointerCancel, id)); }
+void Input::InjectPointerCancel(int id) {
+  queue_.push_back(MakeEvent<Event>(EventType::PointerCancel, id));
+}
 void Input::InjectMouseMove(Vec2 position, Vec2 relative) {
   queue_.push_back(MakeEvent<Event>(EventType::MouseMove, 0, position, relative));
 }
@@ -63,7 +69,9 @@ void Input::InjectMouseButton(MouseButton button, bool down) {
   e.down = down;
   queue_.push_back(std::move(e));
 }
-void Input::InjectMouseWheel(Vec2 delta) { queue_.push_back(MakeEvent<Event>(EventType::Wheel, 0, Vec2(0), delta)); }
+void Input::InjectMouseWheel(Vec2 delta) {
+  queue_.push_back(MakeEvent<Event>(EventType::Wheel, 0, Vec2(0), delta));
+}
 void Input::InjectKey(Key key, bool down) {
   Event e = MakeEvent<Event>(EventType::Key);
   e.code = static_cast<int>(key);
@@ -92,9 +100,13 @@ void Input::InjectGamepadButton(GamepadButton button, bool down) {
   e.down = down;
   queue_.push_back(std::move(e));
 }
-void Input::InjectFocusLost() { queue_.push_back(MakeEvent<Event>(EventType::FocusLost)); }
+void Input::InjectFocusLost() {
+  queue_.push_back(MakeEvent<Event>(EventType::FocusLost));
+}
 
-void Input::ProcessPending() { ProcessQueue(); }
+void Input::ProcessPending() {
+  ProcessQueue();
+}
 
 // ---- frame -----------------------------------------------------------------------------------
 
@@ -156,7 +168,9 @@ void Input::ProcessQueue() {
   processing_ = false;
 }
 
-uint64_t Input::PollFrame() const { return engine_.time().frameCount(); }
+uint64_t Input::PollFrame() const {
+  return engine_.time().frameCount();
+}
 
 Vec2 Input::ScreenCentre() const {
   return Vec2(engine_.device().screenWidth * 0.5f, engine_.device().screenHeight * 0.5f);
@@ -338,7 +352,9 @@ const Pointer* Input::FindPointer(int id) const {
   return found;
 }
 
-const Pointer* Input::primaryPointer() const { return records_.empty() ? nullptr : &records_.front().pointer; }
+const Pointer* Input::primaryPointer() const {
+  return records_.empty() ? nullptr : &records_.front().pointer;
+}
 
 // ---- buttons and keys ------------------------------------------------------------------------
 
@@ -381,7 +397,9 @@ void Input::SetPadButton(GamepadButton button, bool down) {
     PointerUp(kGamepadPointerId, ScreenCentre(), false);
 }
 
-bool Input::GetKey(Key key) const { return key != Key::None && key < Key::Count && keys_[static_cast<size_t>(key)]; }
+bool Input::GetKey(Key key) const {
+  return key != Key::None && key < Key::Count && keys_[static_cast<size_t>(key)];
+}
 bool Input::GetKeyDown(Key key) const {
   return key != Key::None && key < Key::Count && keyDown_[static_cast<size_t>(key)] == PollFrame();
 }
@@ -397,7 +415,9 @@ bool Input::GetMouseButtonDown(MouseButton button) const {
 bool Input::GetMouseButtonUp(MouseButton button) const {
   return button < MouseButton::Count && buttonUp_[static_cast<size_t>(button)] == PollFrame();
 }
-Vec2 Input::mouseWheel() const { return wheelStamp_ == PollFrame() ? wheel_ : Vec2(0, 0); }
+Vec2 Input::mouseWheel() const {
+  return wheelStamp_ == PollFrame() ? wheel_ : Vec2(0, 0);
+}
 const std::string& Input::typedText() const {
   static const std::string empty;
   return typedStamp_ == PollFrame() ? typed_ : empty;

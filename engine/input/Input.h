@@ -134,8 +134,21 @@ class Input : public EngineService {
   InputSettings settings;
 
  private:
-  enum class EventType { PointerDown, PointerMove, PointerUp, PointerCancel, MouseMove, MouseButton, Wheel, Key,
-                         Text, PadConnected, PadAxis, PadButton, FocusLost };
+  enum class EventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    PointerCancel,
+    MouseMove,
+    MouseButton,
+    Wheel,
+    Key,
+    Text,
+    PadConnected,
+    PadAxis,
+    PadButton,
+    FocusLost
+  };
   struct Event {
     EventType type = EventType::FocusLost;
     int id = 0;
@@ -151,7 +164,7 @@ class Input : public EngineService {
     uint64_t beganStamp = 0;
     uint64_t lastEventStamp = 0;
     uint64_t endedStamp = 0;  // 0 while down
-    Vec2 heldDelta{0, 0};      // movement not yet reported to the gestures
+    Vec2 heldDelta{0, 0};     // movement not yet reported to the gestures
   };
   struct EscapeHandler {
     int id = 0;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Joystick::Awake() { input_ = &engine().RequireService<Input>(); }
+void Joystick::Awake() {
+  input_ = &engine().RequireService<Input>();
+}
 
 void Joystick::Start() {
   if (RectTransform* bg = Background()) backgroundHome_ = bg->anchoredPosition;
@@ -40,7 +42,9 @@ RectTransform* Joystick::Background() const {
   return GetComponent<RectTransform>();
 }
 
-bool Joystick::Usable() const { return isActiveAndEnabled() && CanvasGroup::StateOf(node()).interactable; }
+bool Joystick::Usable() const {
+  return isActiveAndEnabled() && CanvasGroup::StateOf(node()).interactable;
+}
 
 Vec2 Joystick::Shape(Vec2 raw) const {
   if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return Vec2(0);
@@ -123,6 +127,8 @@ void Joystick::OnPointerUp(PointerEventData& data) {
   SetDeflection(Vec2(0));
 }
 
-void Joystick::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Joystick::OnInitializePotentialDrag(PointerEventData& data) {
+  data.useDragThreshold = false;
+}
 
 }  // namespace engine

@@ -18,10 +18,17 @@ void PlatformInput::MouseButton(int button, bool down, Vec2 points, bool fromTou
   if (fromTouch) return;
   engine::MouseButton b;
   switch (button) {
-    case 1: b = engine::MouseButton::Left; break;
-    case 2: b = engine::MouseButton::Middle; break;
-    case 3: b = engine::MouseButton::Right; break;
-    default: return;
+    case 1:
+      b = engine::MouseButton::Left;
+      break;
+    case 2:
+      b = engine::MouseButton::Middle;
+      break;
+    case 3:
+      b = engine::MouseButton::Right;
+      break;
+    default:
+      return;
   }
   // The press happens where the button event says, even when no motion came before it.
   if (const Vec2 at = ToPixels(points); at != mouse_) {
@@ -118,7 +125,9 @@ void PlatformInput::ControllerAxis(GamepadAxis axis, int value) {
   input_.InjectGamepadAxis(axis, v);
 }
 
-void PlatformInput::ControllerButton(GamepadButton button, bool down) { input_.InjectGamepadButton(button, down); }
+void PlatformInput::ControllerButton(GamepadButton button, bool down) {
+  input_.InjectGamepadButton(button, down);
+}
 
 void PlatformInput::FocusLost() {
   // The input service cancels the pointers and lets keys and buttons go; ours go with them.

@@ -13,13 +13,20 @@ std::string JsonError::ToString() const {
 
 Json::Type Json::type() const {
   switch (value_.index()) {
-    case 0: return Type::Null;
-    case 1: return Type::Bool;
-    case 2: return Type::Int;
-    case 3: return Type::Number;
-    case 4: return Type::String;
-    case 5: return Type::Array;
-    default: return Type::Object;
+    case 0:
+      return Type::Null;
+    case 1:
+      return Type::Bool;
+    case 2:
+      return Type::Int;
+    case 3:
+      return Type::Number;
+    case 4:
+      return Type::String;
+    case 5:
+      return Type::Array;
+    default:
+      return Type::Object;
   }
 }
 
@@ -94,8 +101,12 @@ size_t Json::size() const {
   return 0;
 }
 
-const Json& Json::operator[](size_t index) const { return std::get<Array>(value_).at(index); }
-Json& Json::operator[](size_t index) { return std::get<Array>(value_).at(index); }
+const Json& Json::operator[](size_t index) const {
+  return std::get<Array>(value_).at(index);
+}
+Json& Json::operator[](size_t index) {
+  return std::get<Array>(value_).at(index);
+}
 
 void Json::Push(Json value) {
   if (isNull()) value_ = Array{};
@@ -124,13 +135,27 @@ void AppendEscaped(std::string& out, const std::string& s) {
   out.push_back('"');
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -169,16 +194,24 @@ void Newline(std::string& out, int indent, int depth) {
 
 void Json::DumpTo(std::string& out, int indent, int depth) const {
   switch (type()) {
-    case Type::Null: out += "null"; break;
-    case Type::Bool: out += std::get<bool>(value_) ? "true" : "false"; break;
-    case Type::Int: out += std::to_string(std::get<int64_t>(value_)); break;
+    case Type::Null:
+      out += "null";
+      break;
+    case Type::Bool:
+      out += std::get<bool>(value_) ? "true" : "false";
+      break;
+    case Type::Int:
+      out += std::to_string(std::get<int64_t>(value_));
+      break;
     case Type::Number:
       if (singlePrecision_)
         AppendNumber(out, static_cast<float>(std::get<double>(value_)));
       else
         AppendNumber(out, std::get<double>(value_));
       break;
-    case Type::String: AppendEscaped(out, std::get<std::string>(value_)); break;
+    case Type::String:
+      AppendEscaped(out, std::get<std::string>(value_));
+      break;
     case Type::Array: {
       const auto& a = std::get<Array>(value_);
       out.push_back('[');
@@ -293,8 +326,8 @@ std::optional<Json> Json::Parse(std::string_view text, JsonError* error) {
   Builder builder;
   bool ok = false;
   try {
-    ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true,
-                                   true);
+    ok =
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, true);
   } catch (const std::exception& ex) {
     builder.error = ex.what();
   }

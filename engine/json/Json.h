@@ -39,8 +39,16 @@ class Json {
   Json(const char* s) : value_(std::string(s)) {}
   Json(std::string s) : value_(std::move(s)) {}
   Json(std::string_view s) : value_(std::string(s)) {}
-  static Json MakeArray() { Json j; j.value_ = Array{}; return j; }
-  static Json MakeObject() { Json j; j.value_ = Object{}; return j; }
+  static Json MakeArray() {
+    Json j;
+    j.value_ = Array{};
+    return j;
+  }
+  static Json MakeObject() {
+    Json j;
+    j.value_ = Object{};
+    return j;
+  }
 
   Type type() const;
   bool isNull() const { return type() == Type::Null; }

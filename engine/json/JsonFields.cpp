@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void JsonReadContext::Error(const std::string& message) { ErrorAt(Where(), message); }
+void JsonReadContext::Error(const std::string& message) {
+  ErrorAt(Where(), message);
+}
 
 void JsonReadContext::ErrorAt(const std::string& where, const std::string& message) {
   errors.push_back((source.empty() ? std::string("json") : source) + (where.empty() ? "" : " at " + where) + ": " +
@@ -70,13 +72,21 @@ const char* const kXyzw[] = {"x", "y", "z", "w"};
 const char* const kRgba[] = {"r", "g", "b", "a"};
 }  // namespace
 
-Json JsonCodec<Vec2>::Write(const Vec2& v, JsonWriteContext&) { return detail::WriteFloats(&v.x, kXy, 2); }
-void JsonCodec<Vec2>::Read(const Json& j, Vec2& v, JsonReadContext& ctx) { detail::ReadFloats(j, &v.x, kXy, 2, ctx); }
-Json JsonCodec<Vec3>::Write(const Vec3& v, JsonWriteContext&) { return detail::WriteFloats(&v.x, kXyz, 3); }
+Json JsonCodec<Vec2>::Write(const Vec2& v, JsonWriteContext&) {
+  return detail::WriteFloats(&v.x, kXy, 2);
+}
+void JsonCodec<Vec2>::Read(const Json& j, Vec2& v, JsonReadContext& ctx) {
+  detail::ReadFloats(j, &v.x, kXy, 2, ctx);
+}
+Json JsonCodec<Vec3>::Write(const Vec3& v, JsonWriteContext&) {
+  return detail::WriteFloats(&v.x, kXyz, 3);
+}
 void JsonCodec<Vec3>::Read(const Json& j, Vec3& v, JsonReadContext& ctx) {
   detail::ReadFloats(j, &v.x, kXyz, 3, ctx);
 }
-Json JsonCodec<Vec4>::Write(const Vec4& v, JsonWriteContext&) { return detail::WriteFloats(&v.x, kXyzw, 4); }
+Json JsonCodec<Vec4>::Write(const Vec4& v, JsonWriteContext&) {
+  return detail::WriteFloats(&v.x, kXyzw, 4);
+}
 void JsonCodec<Vec4>::Read(const Json& j, Vec4& v, JsonReadContext& ctx) {
   detail::ReadFloats(j, &v.x, kXyzw, 4, ctx);
 }
@@ -94,7 +104,9 @@ void JsonCodec<Quat>::Read(const Json& j, Quat& q, JsonReadContext& ctx) {
   q = len > 1e-6f && std::isfinite(len) ? q / len : Quat(1, 0, 0, 0);
 }
 
-Json JsonCodec<Colour>::Write(const Colour& c, JsonWriteContext&) { return detail::WriteFloats(&c.r, kRgba, 4); }
+Json JsonCodec<Colour>::Write(const Colour& c, JsonWriteContext&) {
+  return detail::WriteFloats(&c.r, kRgba, 4);
+}
 void JsonCodec<Colour>::Read(const Json& j, Colour& c, JsonReadContext& ctx) {
   if (j.isString()) {
     // "#rrggbb" or "#rrggbbaa" for designers.

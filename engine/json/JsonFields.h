@@ -78,7 +78,9 @@ struct JsonFieldNameCollector {
 };
 
 template <class T>
-concept HasVisitFields = requires(T& t, JsonProbeVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, JsonProbeVisitor& v) {
+  t.VisitFields(v);
+};
 
 /// Sets a field to the zero of its type, recursively for records.
 template <class T>

@@ -10,7 +10,9 @@ void Note(std::string* error, std::string message) {
   if (error && error->empty()) *error = std::move(message);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 /// Parses the inside of one item ("0", "1,-6", "0:0.00"); false when malformed.
 bool ParseItem(std::string_view item, size_t& index, int& alignment, std::string_view& format) {
@@ -60,8 +62,10 @@ std::string CompositeFormat::Apply(std::string_view pattern, std::span<const For
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     if (c == '}') {
-      if (i + 1 < pattern.size() && pattern[i + 1] == '}') ++i;
-      else Note(error, "a lone '}' at " + std::to_string(i));
+      if (i + 1 < pattern.size() && pattern[i + 1] == '}')
+        ++i;
+      else
+        Note(error, "a lone '}' at " + std::to_string(i));
       out.push_back('}');
       continue;
     }
@@ -89,8 +93,7 @@ std::string CompositeFormat::Apply(std::string_view pattern, std::span<const For
       Note(error, "a malformed format item " + std::string(whole));
       out += whole;
     } else if (index >= args.size()) {
-      Note(error, "format item " + std::string(whole) + " has no argument (" + std::to_string(args.size()) +
-                      " given)");
+      Note(error, "format item " + std::string(whole) + " has no argument (" + std::to_string(args.size()) + " given)");
       out += whole;
     } else {
       bool ok = true;

@@ -13,8 +13,7 @@ namespace engine {
 class FormatArg {
  public:
   template <std::integral T>
-    requires(!std::is_same_v<T, bool>)
-  FormatArg(T value) : value_(FromInteger(value)) {}
+  requires(!std::is_same_v<T, bool>) FormatArg(T value) : value_(FromInteger(value)) {}
   FormatArg(bool value) : value_(value) {}
   FormatArg(float value) : value_(value) {}
   FormatArg(double value) : value_(value) {}

@@ -32,7 +32,9 @@ bool ValidCode(std::string_view code) {
 
 }  // namespace
 
-Localization::Localization(Engine& engine) : engine_(engine) { LoadLanguages(); }
+Localization::Localization(Engine& engine) : engine_(engine) {
+  LoadLanguages();
+}
 
 Localization::~Localization() = default;
 
@@ -112,8 +114,8 @@ void Localization::Notify() {
   // Listeners may subscribe or unsubscribe while hearing; run a snapshot and skip the removed.
   const auto snapshot = subscribers_;
   for (const auto& [id, fn] : snapshot) {
-    const bool still = std::any_of(subscribers_.begin(), subscribers_.end(),
-                                   [id = id](const auto& s) { return s.first == id; });
+    const bool still =
+        std::any_of(subscribers_.begin(), subscribers_.end(), [id = id](const auto& s) { return s.first == id; });
     if (still && fn) fn();
   }
 }
@@ -172,7 +174,8 @@ std::string Localization::Get(std::string_view key) {
   if (selected_ != fallback_) {
     const Table& english = TableOf(fallback_);
     if (auto it = english.find(key); it != english.end()) {
-      if (FirstReport("missing", key)) LogWarning("localisation key \"{}\" missing in \"{}\"; using English", key, code);
+      if (FirstReport("missing", key))
+        LogWarning("localisation key \"{}\" missing in \"{}\"; using English", key, code);
       return it->second;
     }
   }

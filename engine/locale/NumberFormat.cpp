@@ -100,7 +100,9 @@ void KeepDigits(Decimal& d, int count) {
   Trim(d);
 }
 
-void RoundToDecimals(Decimal& d, int decimals) { KeepDigits(d, d.scale + decimals); }
+void RoundToDecimals(Decimal& d, int decimals) {
+  KeepDigits(d, d.scale + decimals);
+}
 
 std::string IntegerDigits(const Decimal& d) {
   if (d.scale <= 0) return {};
@@ -114,8 +116,7 @@ std::string FractionDigits(const Decimal& d, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
     const int index = d.scale + i;
-    out.push_back(index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
-                                                                           : '0');
+    out.push_back(index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0');
   }
   return out;
 }
@@ -139,18 +140,24 @@ struct Number {
 
   Decimal Digits(int significantForDouble, int significantForFloat) const {
     switch (kind) {
-      case Kind::Integer: return exact;
-      case Kind::Double: return FromDouble(real, significantForDouble);
-      case Kind::Float: return FromDouble(real, significantForFloat);
+      case Kind::Integer:
+        return exact;
+      case Kind::Double:
+        return FromDouble(real, significantForDouble);
+      case Kind::Float:
+        return FromDouble(real, significantForFloat);
     }
     return {};
   }
   Decimal FixedDigits() const { return Digits(kDoubleDigits, kFloatDigits); }
   Decimal ShortestDigits() const {
     switch (kind) {
-      case Kind::Integer: return exact;
-      case Kind::Double: return Shortest(real);
-      case Kind::Float: return Shortest(static_cast<float>(real));
+      case Kind::Integer:
+        return exact;
+      case Kind::Double:
+        return Shortest(real);
+      case Kind::Float:
+        return Shortest(static_cast<float>(real));
     }
     return {};
   }
@@ -268,9 +275,13 @@ SectionShape Analyse(std::string_view s) {
       continue;
     }
     switch (c) {
-      case '\\': ++i; break;
+      case '\\':
+        ++i;
+        break;
       case '\'':
-      case '"': quote = c; break;
+      case '"':
+        quote = c;
+        break;
       case '0':
       case '#':
         if (!point) {
@@ -293,12 +304,15 @@ SectionShape Analyse(std::string_view s) {
       case ',':
         if (!point) ++pendingCommas;
         break;
-      case '%': ++shape.percent; break;
+      case '%':
+        ++shape.percent;
+        break;
       case 'E':
       case 'e':
         if (i + 1 < s.size() && (s[i + 1] == '0' || s[i + 1] == '+' || s[i + 1] == '-')) shape.exponent = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (!point && shape.intPlaceholders > 0) shape.thousandsDivisions += pendingCommas;
@@ -346,7 +360,9 @@ std::string Emit(std::string_view s, const SectionShape& shape, const Decimal& d
         if (++i < s.size()) out.push_back(s[i]);
         break;
       case '\'':
-      case '"': quote = c; break;
+      case '"':
+        quote = c;
+        break;
       case '0':
       case '#':
         if (!point) {
@@ -371,8 +387,11 @@ std::string Emit(std::string_view s, const SectionShape& shape, const Decimal& d
           for (int k = 0; k < n; ++k) digit(k);
         if (!fraction.empty()) out.push_back('.');
         break;
-      case ',': break;
-      default: out.push_back(c); break;
+      case ',':
+        break;
+      default:
+        out.push_back(c);
+        break;
     }
   }
   return out;
@@ -421,15 +440,19 @@ std::string FormatValue(const Number& number, std::string_view format, bool* ok)
     const int precision = rest.empty() ? -1 : std::atoi(std::string(rest).c_str());
     switch (letter) {
       case 'C':
-      case 'c': return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, true, "$");
+      case 'c':
+        return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, true, "$");
       case 'N':
-      case 'n': return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, true, "");
+      case 'n':
+        return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, true, "");
       case 'F':
-      case 'f': return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, false, "");
+      case 'f':
+        return Fixed(number.FixedDigits(), precision < 0 ? 2 : precision, false, "");
       case 'G':
       case 'g':
       case 'R':
-      case 'r': return General(number, letter == 'R' || letter == 'r' ? 0 : precision, letter == 'g' ? 'e' : 'E');
+      case 'r':
+        return General(number, letter == 'R' || letter == 'r' ? 0 : precision, letter == 'g' ? 'e' : 'E');
       case 'D':
       case 'd':
         if (number.kind == Number::Kind::Integer) {
@@ -440,7 +463,8 @@ std::string FormatValue(const Number& number, std::string_view format, bool* ok)
           return (number.exact.negative ? "-" : "") + digits;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (ok) *ok = false;
     return General(number, 0, 'E');

@@ -29,8 +29,8 @@ class NumberFormat {
   static std::string Format(int64_t value, std::string_view format = {}, bool* ok = nullptr);
   static std::string Format(uint64_t value, std::string_view format = {}, bool* ok = nullptr);
   template <std::integral T>
-    requires(!std::is_same_v<T, bool>)
-  static std::string Format(T value, std::string_view format = {}, bool* ok = nullptr) {
+  requires(!std::is_same_v<T, bool>) static std::string
+      Format(T value, std::string_view format = {}, bool* ok = nullptr) {
     if constexpr (std::is_signed_v<T>)
       return Format(static_cast<int64_t>(value), format, ok);
     else

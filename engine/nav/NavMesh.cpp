@@ -54,9 +54,15 @@ void ToDt(const Vec3& v, float* out) {
   out[1] = v.y;
   out[2] = v.z;
 }
-Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-float HorizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+Vec3 FromDt(const float* v) {
+  return {v[0], v[1], v[2]};
+}
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+float HorizontalDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
 
 struct MeshProcess final : dtTileCacheMeshProcess {
   void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
@@ -292,7 +298,9 @@ NavMesh::~NavMesh() {
   m.engine.RemoveSystem(m.system);
 }
 
-const NavMeshBuildSettings& NavMesh::settings() const { return impl_->settings; }
+const NavMeshBuildSettings& NavMesh::settings() const {
+  return impl_->settings;
+}
 
 void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
   std::vector<std::string> problems;
@@ -301,9 +309,13 @@ void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
   impl_->vp = NavVoxelParams::From(impl_->settings);
 }
 
-bool NavMesh::built() const { return impl_->built; }
+bool NavMesh::built() const {
+  return impl_->built;
+}
 
-uint64_t NavMesh::version() const { return impl_->version; }
+uint64_t NavMesh::version() const {
+  return impl_->version;
+}
 
 namespace {
 

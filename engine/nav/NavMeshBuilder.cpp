@@ -81,7 +81,9 @@ struct Prepared {
   float bmax[3] = {0, 0, 0};
 };
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool Prepare(const GeometryBuffer& g, const NavVoxelParams& vp, BuildContext& ctx, Prepared& out) {
   const int vertexCount = static_cast<int>(g.vertices.size());

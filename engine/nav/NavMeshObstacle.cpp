@@ -14,9 +14,13 @@ void NavMeshObstacle::OnEnable() {
   nav_->Register(*this);
 }
 
-void NavMeshObstacle::OnDisable() { Leave(); }
+void NavMeshObstacle::OnDisable() {
+  Leave();
+}
 
-void NavMeshObstacle::OnDestroy() { Leave(); }
+void NavMeshObstacle::OnDestroy() {
+  Leave();
+}
 
 void NavMeshObstacle::Leave() {
   if (!nav_) return;
@@ -38,7 +42,9 @@ NavMeshObstacle::Pose NavMeshObstacle::CurrentPose() const {
 }
 
 namespace {
-bool Near(const Vec3& a, const Vec3& b, float eps) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps))); }
+bool Near(const Vec3& a, const Vec3& b, float eps) {
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));
+}
 }  // namespace
 
 bool NavMeshObstacle::SamePlace(const Pose& a, const Pose& b) {

@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 constexpr int kSlideIterations = 4;
 }  // namespace
 
@@ -49,7 +51,8 @@ float TravelTo(const RaycastHit& hit, const Vec3& dir, float skin, float length)
 CharacterController::Attempt CharacterController::TryMove(const Vec3& from, const Vec3& motion, bool lift) {
   PhysicsWorld& physics = *world();
   const Vec3 scale = glm::abs(node().lossyScale());
-  const float halfHeight = std::max(std::max(height_, 2 * radius_) * scale.y * 0.5f, radius_ * std::max(scale.x, scale.z));
+  const float halfHeight =
+      std::max(std::max(height_, 2 * radius_) * scale.y * 0.5f, radius_ * std::max(scale.x, scale.z));
   const float skin = skinWidth_;
   const float cosLimit = std::cos(glm::radians(std::clamp(slopeLimit_, 0.0f, 90.0f)));
   const Vec3 up(0, 1, 0);
@@ -63,7 +66,8 @@ CharacterController::Attempt CharacterController::TryMove(const Vec3& from, cons
   float lifted = 0;
   if (lift) {
     lifted = stepOffset_;
-    if (physics.SweepController(*this, pos, pos + up * (stepOffset_ + skin), hit)) lifted = TravelTo(hit, up, skin, stepOffset_);
+    if (physics.SweepController(*this, pos, pos + up * (stepOffset_ + skin), hit))
+      lifted = TravelTo(hit, up, skin, stepOffset_);
     pos.y += lifted;
   }
   if (motion.y > 0) {

@@ -99,7 +99,9 @@ void Collider::ShapeChanged() {
   if (world_ && entry_) world_->ColliderChanged(*this);
 }
 
-int Collider::layer() const { return node().layer(); }
+int Collider::layer() const {
+  return node().layer();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const SceneNode* n = &node(); n; n = n->parent())

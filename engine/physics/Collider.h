@@ -21,10 +21,10 @@ struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
   Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};    // box
-  float radius = 0.5f;   // sphere, capsule
-  float height = 2;      // capsule, tip to tip
-  int direction = 1;     // capsule axis: 0 x, 1 y, 2 z
+  Vec3 size{1, 1, 1};   // box
+  float radius = 0.5f;  // sphere, capsule
+  float height = 2;     // capsule, tip to tip
+  int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
   // Mesh: triangles as three indices each; owned by the collider.
   const std::vector<Vec3>* vertices = nullptr;
   const std::vector<int>* indices = nullptr;

@@ -33,19 +33,35 @@ constexpr float kTouchDistance = 1e-4f;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kFriction = 0.6f;
 
-btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform MakePose(const Vec3& p, const Quat& r) { return btTransform(ToBt(r), ToBt(p)); }
+btVector3 ToBt(const Vec3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+  return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform MakePose(const Vec3& p, const Quat& r) {
+  return btTransform(ToBt(r), ToBt(p));
+}
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 bool Finite(const btTransform& t) {
   return Finite(FromBt(t.getOrigin())) && Finite(FromBt(t.getRotation()));
 }
 
-float MaxComponent(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+float MaxComponent(const Vec3& v) {
+  return std::max(v.x, std::max(v.y, v.z));
+}
 
 // Bullet damps by (1 - d)^dt; a drag of k per second slows by 1 - k * dt per step.
 float BulletDamping(float drag, float step) {
@@ -86,7 +102,7 @@ ShapeKey KeyOf(const ColliderShape& s, const Vec3& scale, bool hull) {
 
 struct BuiltShape {
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> mesh;  // the triangles a BVH shape points into
+  std::unique_ptr<btTriangleMesh> mesh;             // the triangles a BVH shape points into
   btTransform offset = btTransform::getIdentity();  // the collider's centre in the node's frame
 };
 
@@ -155,8 +171,8 @@ struct ColliderEntry {
   Collider* collider = nullptr;
   bool isController = false;
   EntryKind kind = EntryKind::Static;
-  Rigidbody* attached = nullptr;  // the body it rides on (triggers and parts)
-  BodyEntry* body = nullptr;      // parts: the body whose compound holds the shape
+  Rigidbody* attached = nullptr;              // the body it rides on (triggers and parts)
+  BodyEntry* body = nullptr;                  // parts: the body whose compound holds the shape
   std::unique_ptr<btCollisionObject> object;  // everything but parts
   BuiltShape built;
   ShapeKey key;
@@ -211,7 +227,9 @@ ColliderEntry* ResolveWrapper(const btCollisionObjectWrapper* w) {
   return ResolveHit(w->getCollisionObject(), w->m_index);
 }
 
-int LayerOf(const ColliderEntry& e) { return e.collider->node().layer(); }
+int LayerOf(const ColliderEntry& e) {
+  return e.collider->node().layer();
+}
 
 bool AcceptQuery(const ColliderEntry& e, LayerMask mask, bool triggers) {
   if (e.kind == EntryKind::Trigger && !triggers) return false;
@@ -336,7 +354,8 @@ PhysicsWorld::Impl::~Impl() {
 
 bool PhysicsWorld::Impl::ContactAllowed(const btCollisionObject* a, const btCollisionObject* b) {
   const ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
-  if ((ia.collider && ia.collider->kind == EntryKind::Trigger) || (ib.collider && ib.collider->kind == EntryKind::Trigger))
+  if ((ia.collider && ia.collider->kind == EntryKind::Trigger) ||
+      (ib.collider && ib.collider->kind == EntryKind::Trigger))
     return false;
   const bool dynamicA = ia.body && !ia.body->rb->isKinematic();
   const bool dynamicB = ib.body && !ib.body->rb->isKinematic();
@@ -526,7 +545,8 @@ void PhysicsWorld::Impl::Sync(bool full) {
 
 btTransform PhysicsWorld::Impl::ObjectPose(const ColliderEntry& e, const Vec3& pos, const Quat& rot) const {
   // A character's capsule stays upright whatever its node's rotation.
-  if (e.kind == EntryKind::Controller) return btTransform(btQuaternion::getIdentity(), ToBt(pos) + e.built.offset.getOrigin());
+  if (e.kind == EntryKind::Controller)
+    return btTransform(btQuaternion::getIdentity(), ToBt(pos) + e.built.offset.getOrigin());
   return MakePose(pos, rot) * e.built.offset;
 }
 
@@ -622,8 +642,8 @@ void PhysicsWorld::Impl::SyncPart(ColliderEntry& e, bool full) {
     return;
   }
   SceneNode& bodyNode = b.rb->node();
-  const btTransform local =
-      MakePose(bodyNode.position(), bodyNode.rotation()).inverse() * MakePose(node.position(), node.rotation()) * e.built.offset;
+  const btTransform local = MakePose(bodyNode.position(), bodyNode.rotation()).inverse() *
+                            MakePose(node.position(), node.rotation()) * e.built.offset;
   if (!Finite(local)) return;
   const btVector3 dp = local.getOrigin() - e.partLocal.getOrigin();
   const btQuaternion dq = local.getRotation() - e.partLocal.getRotation();
@@ -688,7 +708,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 void PhysicsWorld::Impl::ApplyBodyProperties(BodyEntry& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.isKinematic()) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -712,8 +733,10 @@ void PhysicsWorld::Impl::ApplyBodyProperties(BodyEntry& b) {
   }
   body.setDamping(BulletDamping(rb.drag(), lastStep), BulletDamping(rb.angularDrag(), lastStep));
   const int c = rb.constraints();
-  body.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
-  body.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
+  body.setLinearFactor(
+      btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1, c & kFreezePositionZ ? 0 : 1));
+  body.setAngularFactor(
+      btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1, c & kFreezeRotationZ ? 0 : 1));
   body.setSleepingThresholds(0.1f, 0.1f);
   body.setFriction(kFriction);
   // Small fast boxes (a thrown carton) must not pass through thin shelves.
@@ -991,9 +1014,13 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   systemId_ = engine.AddSystem(FramePhase::FixedStep, 0, [this] { Simulate(engine_.time().fixedDeltaTime()); });
 }
 
-PhysicsWorld::~PhysicsWorld() { engine_.RemoveSystem(systemId_); }
+PhysicsWorld::~PhysicsWorld() {
+  engine_.RemoveSystem(systemId_);
+}
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return FromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   if (!Finite(gravity)) {
@@ -1025,7 +1052,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (body->body) body->body->activate(true);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->Ignored(a, b); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  return impl_->Ignored(a, b);
+}
 
 void PhysicsWorld::LoadLayerSettings(const Json& settings) {
   const Json* list = settings.Find("ignoreCollisions");
@@ -1071,7 +1100,6 @@ RaycastHit MakeHit(ColliderEntry& e, const Vec3& point, const Vec3& normal, floa
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -1190,7 +1218,8 @@ std::vector<Collider*> Unique(std::vector<ColliderEntry*> entries) {
   std::vector<Collider*> out;
   out.reserve(entries.size());
   for (ColliderEntry* e : entries) out.push_back(e->collider);
-  std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
+  std::sort(out.begin(), out.end(),
+            [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
@@ -1343,11 +1372,19 @@ void PhysicsWorld::Simulate(float seconds) {
   m.DeliverPendingExits();
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+void PhysicsWorld::SyncTransforms() {
+  impl_->Sync(false);
+}
 
-size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-size_t PhysicsWorld::rigidbodyCount() const { return impl_->bodies.size(); }
-size_t PhysicsWorld::triggerPairCount() const { return impl_->pairs.size(); }
+size_t PhysicsWorld::colliderCount() const {
+  return impl_->colliders.size();
+}
+size_t PhysicsWorld::rigidbodyCount() const {
+  return impl_->bodies.size();
+}
+size_t PhysicsWorld::triggerPairCount() const {
+  return impl_->pairs.size();
+}
 
 // ---- components' side ------------------------------------------------------------------------
 
@@ -1356,7 +1393,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   collider.entry_ = &impl_->Add(collider);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) { impl_->Remove(collider); }
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  impl_->Remove(collider);
+}
 
 void PhysicsWorld::ColliderDestroyed(Collider& collider) {
   // Its memory goes at once: exits that name it are delivered now, not at the next step.
@@ -1384,7 +1423,9 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
   impl_->AddBody(body);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) { impl_->RemoveBody(body); }
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  impl_->RemoveBody(body);
+}
 
 void PhysicsWorld::BodyChanged(Rigidbody& body) {
   if (!body.entry_) return;
@@ -1460,8 +1501,7 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& body) {
   return b && b->body && b->body->getActivationState() == ISLAND_SLEEPING;
 }
 
-bool PhysicsWorld::SweepController(CharacterController& controller, const Vec3& from, const Vec3& to,
-                                   RaycastHit& hit) {
+bool PhysicsWorld::SweepController(CharacterController& controller, const Vec3& from, const Vec3& to, RaycastHit& hit) {
   hit = RaycastHit{};
   impl_->Sync(false);
   ColliderEntry* e = controller.entry_;

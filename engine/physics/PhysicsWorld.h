@@ -57,7 +57,8 @@ class PhysicsWorld final : public EngineService {
   /// direction, a non-finite origin or a length that is not positive hit nothing; rays starting
   /// inside a shape do not hit that shape.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kMaxRayDistance,
-               LayerMask mask = kDefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+               LayerMask mask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   bool Raycast(const Ray& ray, float maxDistance = kMaxRayDistance, LayerMask mask = kDefaultRaycastLayers,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Every collider along the ray, nearest first, one hit each.
@@ -65,21 +66,23 @@ class PhysicsWorld final : public EngineService {
                                      LayerMask mask = kDefaultRaycastLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// A ray from `camera` through a screen point in pixels (top-left origin).
-  bool ScreenRaycast(const Camera& camera, const Vec2& screenPoint, RaycastHit& hit, float maxDistance = kMaxRayDistance,
-                     LayerMask mask = kDefaultRaycastLayers,
+  bool ScreenRaycast(const Camera& camera, const Vec2& screenPoint, RaycastHit& hit,
+                     float maxDistance = kMaxRayDistance, LayerMask mask = kDefaultRaycastLayers,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Sweeps a sphere along the ray; shapes it overlaps at the start are not reported.
   bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kMaxRayDistance,
-                  LayerMask mask = kDefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                  LayerMask mask = kDefaultRaycastLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Colliders overlapping the box (half extents, world rotation), by creation order.
-  std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0),
-                                    LayerMask mask = LayerMask::Everything(),
+  std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                    const Quat& rotation = Quat(1, 0, 0, 0), LayerMask mask = LayerMask::Everything(),
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask = LayerMask::Everything(),
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// Whether anything overlaps the box.
   bool CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation = Quat(1, 0, 0, 0),
-                LayerMask mask = LayerMask::Everything(), QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                LayerMask mask = LayerMask::Everything(),
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   bool CheckSphere(const Vec3& center, float radius, LayerMask mask = LayerMask::Everything(),
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 

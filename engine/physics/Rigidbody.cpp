@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -66,7 +68,9 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
   SetConstraints(freeze ? constraints_ | kFreezeRotation : constraints_ & ~kFreezeRotation);
 }
 
-Vec3 Rigidbody::velocity() const { return world_ && entry_ ? world_->BodyVelocity(*this, false) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+  return world_ && entry_ ? world_->BodyVelocity(*this, false) : velocity_;
+}
 
 Vec3 Rigidbody::angularVelocity() const {
   return world_ && entry_ ? world_->BodyVelocity(*this, true) : angularVelocity_;
@@ -94,8 +98,12 @@ void Rigidbody::SetAngularVelocity(const Vec3& velocity) {
     angularVelocity_ = velocity;
 }
 
-Vec3 Rigidbody::position() const { return node().position(); }
-Quat Rigidbody::rotation() const { return node().rotation(); }
+Vec3 Rigidbody::position() const {
+  return node().position();
+}
+Quat Rigidbody::rotation() const {
+  return node().rotation();
+}
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (!Finite(force)) {
@@ -140,6 +148,8 @@ void Rigidbody::WakeUp() {
   if (world_ && entry_) world_->SetBodySleeping(*this, false);
 }
 
-bool Rigidbody::IsSleeping() const { return world_ && entry_ && world_->BodySleeping(*this); }
+bool Rigidbody::IsSleeping() const {
+  return world_ && entry_ && world_->BodySleeping(*this);
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* Sdl(void* w) {
+  return static_cast<SDL_Window*>(w);
+}
 
 // SDL's scan codes are the USB HID usages PlatformInput reads.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_UP == 82 &&
@@ -23,33 +25,75 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_F
 
 bool AxisOf(Uint8 axis, GamepadAxis& out) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = GamepadAxis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = GamepadAxis::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = GamepadAxis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = GamepadAxis::RightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = GamepadAxis::LeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = GamepadAxis::RightTrigger;
+      return true;
+    default:
+      return false;
   }
 }
 
 bool ButtonOf(Uint8 button, GamepadButton& out) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = GamepadButton::LeftStick; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = GamepadButton::RightStick; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+      out = GamepadButton::South;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = GamepadButton::East;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      out = GamepadButton::West;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      out = GamepadButton::North;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      out = GamepadButton::Back;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = GamepadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      out = GamepadButton::LeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      out = GamepadButton::RightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      out = GamepadButton::LeftStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      out = GamepadButton::RightStick;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = GamepadButton::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = GamepadButton::DpadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = GamepadButton::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = GamepadButton::DpadRight;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -123,7 +167,9 @@ bool Window::PumpEvents(Engine& engine) {
   bool open = true;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_WINDOWEVENT:
         // Leaving the foreground is the phone's pause: the game saves then.
         switch (event.window.event) {
@@ -142,7 +188,8 @@ bool Window::PumpEvents(Engine& engine) {
             UpdateDevice(engine);
             input_->SetPixelScale(pixelScale());
             break;
-          default: break;
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
@@ -150,7 +197,9 @@ bool Window::PumpEvents(Engine& engine) {
         if (!event.key.repeat && event.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
         Translate(&event, engine);
         break;
-      default: Translate(&event, engine); break;
+      default:
+        Translate(&event, engine);
+        break;
     }
   }
   UpdateDevice(engine);
@@ -178,17 +227,24 @@ void Window::Translate(const void* sdlEvent, Engine&) {
                     e.wheel.which == SDL_TOUCH_MOUSEID);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: in.KeyEvent(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN); break;
-    case SDL_TEXTINPUT: in.TextInput(e.text.text); break;
+    case SDL_KEYUP:
+      in.KeyEvent(static_cast<int>(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT:
+      in.TextInput(e.text.text);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Touches SDL makes up from the mouse would press twice.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const Vec2 at(e.tfinger.x, e.tfinger.y);
-      if (e.type == SDL_FINGERDOWN) in.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, at);
-      else if (e.type == SDL_FINGERMOTION) in.FingerMotion(e.tfinger.touchId, e.tfinger.fingerId, at);
-      else in.FingerUp(e.tfinger.touchId, e.tfinger.fingerId, at);
+      if (e.type == SDL_FINGERDOWN)
+        in.FingerDown(e.tfinger.touchId, e.tfinger.fingerId, at);
+      else if (e.type == SDL_FINGERMOTION)
+        in.FingerMotion(e.tfinger.touchId, e.tfinger.fingerId, at);
+      else
+        in.FingerUp(e.tfinger.touchId, e.tfinger.fingerId, at);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -220,7 +276,8 @@ void Window::Translate(const void* sdlEvent, Engine&) {
       if (GamepadButton button; ButtonOf(e.cbutton.button, button))
         in.ControllerButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -235,7 +292,8 @@ void Window::SyncInputModes(Engine& engine) {
       SDL_StopTextInput();
   }
   const bool relative = input.mouseCaptured() && focused_;
-  if (relative != (SDL_GetRelativeMouseMode() == SDL_TRUE) && SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) != 0)
+  if (relative != (SDL_GetRelativeMouseMode() == SDL_TRUE) &&
+      SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE) != 0)
     LogWarning("cannot {} the mouse: {}", relative ? "capture" : "release", SDL_GetError());
 }
 
@@ -254,7 +312,9 @@ void Window::Clear(float r, float g, float b) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Window::Present() { SDL_GL_SwapWindow(Sdl(window_)); }
+void Window::Present() {
+  SDL_GL_SwapWindow(Sdl(window_));
+}
 
 void Window::PaceFrame(int targetFrameRate) {
   using Clock = std::chrono::steady_clock;
@@ -297,7 +357,9 @@ int Window::refreshRate() const {
   return mode.refresh_rate;
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(Sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

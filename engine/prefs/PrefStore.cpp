@@ -23,7 +23,9 @@ PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend_(std::move(
 
 PrefStore::~PrefStore() = default;
 
-bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 int PrefStore::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
@@ -52,9 +54,15 @@ void PrefStore::Put(std::string_view key, PrefValue value) {
   writeLog_.emplace_back(key);
 }
 
-void PrefStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void PrefStore::SetFloat(std::string_view key, float value) { Put(key, value); }
-void PrefStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void PrefStore::SetInt(std::string_view key, int value) {
+  Put(key, value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+  Put(key, value);
+}
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, std::string(value));
+}
 
 void PrefStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);

@@ -61,8 +61,7 @@ bool SqlitePrefBackend::Exec(const char* sql) {
 bool SqlitePrefBackend::Open() {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     return false;
@@ -107,7 +106,9 @@ void SqlitePrefBackend::MoveAside() {
   }
 }
 
-std::map<std::string, PrefValue, std::less<>> SqlitePrefBackend::LoadAll() { return loaded_; }
+std::map<std::string, PrefValue, std::less<>> SqlitePrefBackend::LoadAll() {
+  return loaded_;
+}
 
 bool SqlitePrefBackend::Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
                                bool deleteAllFirst) {

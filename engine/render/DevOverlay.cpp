@@ -23,7 +23,9 @@ DevOverlay::DevOverlay(Engine& engine, UiRenderer& ui) : engine_(engine), ui_(ui
   panelId_ = ui_.AddPanel([this] { Draw(); });
 }
 
-DevOverlay::~DevOverlay() { ui_.RemovePanel(panelId_); }
+DevOverlay::~DevOverlay() {
+  ui_.RemovePanel(panelId_);
+}
 
 bool DevOverlay::Captures() const {
   if (!visible_ || !ImGui::GetCurrentContext()) return false;

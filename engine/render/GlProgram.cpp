@@ -64,7 +64,9 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-void GlProgram::Use() const { glUseProgram(id_); }
+void GlProgram::Use() const {
+  glUseProgram(id_);
+}
 
 int GlProgram::Uniform(const char* name) {
   auto it = locations_.find(name);

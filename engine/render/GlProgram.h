@@ -10,8 +10,8 @@ namespace engine {
 class GlProgram {
  public:
   /// Compiles and links; null with `error` holding the driver's log on failure.
-  static std::unique_ptr<GlProgram> Build(std::string_view name, const std::string& vertex,
-                                          const std::string& fragment, std::string& error);
+  static std::unique_ptr<GlProgram> Build(std::string_view name, const std::string& vertex, const std::string& fragment,
+                                          std::string& error);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

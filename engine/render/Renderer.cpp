@@ -36,7 +36,9 @@ constexpr size_t kEmissionOffset = 80;
 constexpr float kOutlineReferenceHeight = 720.0f;
 constexpr int kIconSupersample = 2;
 
-Vec3 Rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Colour& c) {
+  return {c.r, c.g, c.b};
+}
 
 // Points the per-instance attributes of the bound vertex array at a batch's slice.
 void PointInstances(GLuint buffer, uint32_t firstInstance) {
@@ -137,7 +139,9 @@ Renderer::~Renderer() {
   if (auto* registry = engine_.Service<RenderRegistry>()) registry->SetIconRenderer({});
 }
 
-const RenderStats& Renderer::stats() const { return engine_.RequireService<RenderRegistry>().stats(); }
+const RenderStats& Renderer::stats() const {
+  return engine_.RequireService<RenderRegistry>().stats();
+}
 
 void Renderer::RenderFrame() {
   const double start = NowMs();
@@ -201,9 +205,9 @@ void Renderer::RenderView(const Camera& camera, int width, int height) {
   gl_->counting.directionalLights = static_cast<int>(v.lights.directional().size());
   gl_->counting.pointLights = static_cast<int>(v.lights.local().size());
 
-  const float pixelsPerUnit = camera.orthographic
-                                  ? static_cast<float>(v.height) * 0.5f / std::max(camera.orthographicSize, 1e-3f)
-                                  : static_cast<float>(v.height) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  const float pixelsPerUnit =
+      camera.orthographic ? static_cast<float>(v.height) * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                          : static_cast<float>(v.height) * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
   queue_->SetDetail(pixelsPerUnit, quality.pixelsPerSide, camera.orthographic);
   outlineQueue_->SetDetail(pixelsPerUnit, quality.pixelsPerSide, camera.orthographic);
   queue_->Begin(v.viewProj, v.cameraPosition);
@@ -289,7 +293,8 @@ void SetViewUniforms(GlProgram& p, const LightSet& lights, const Mat4& viewProj,
     position[i] = Vec4(l.position, 1.0f / std::max(l.range * l.range, 1e-6f));
     colour[i] = l.colour;
     direction[i] = l.direction;
-    cone[i] = l.type == LightType::Spot ? Vec2(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f)) : Vec2(-2, 0);
+    cone[i] =
+        l.type == LightType::Spot ? Vec2(l.cosOuter, 1.0f / std::max(l.cosInner - l.cosOuter, 1e-4f)) : Vec2(-2, 0);
   }
   const auto count = static_cast<GLsizei>(local.size());
   glUniform1i(p.Uniform("uLocalCount"), count);
@@ -311,8 +316,8 @@ void Renderer::DrawBatches(RenderQueue& queue, const ViewSetup& v, bool transpar
   // The opaque pass comes first and uploads the instances of both.
   if (!transparent) {
     glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                 instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
+                 GL_STREAM_DRAW);
   }
 
   GlProgram* p = v.perPixel ? gl.meshPerPixel.get() : gl.meshPerVertex.get();
@@ -361,8 +366,8 @@ void Renderer::DrawOutlines(const ViewSetup& v) {
     const auto& instances = q.instances();
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
-                 instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
+                 GL_STREAM_DRAW);
     for (const auto* list : {&q.opaque(), &q.transparent()})
       for (const auto& b : *list) {
         const GpuMesh& mesh = gl.meshes.Get(b.key.mesh);
@@ -399,7 +404,8 @@ void Renderer::DrawOutlines(const ViewSetup& v) {
     q.AddSubtree(registry, o->node());
     q.Finish();
     const float pixels = std::max(o->width, 0.0f) * scale;
-    glUniform2f(extrudeLocation, 2.0f * pixels / static_cast<float>(v.width), 2.0f * pixels / static_cast<float>(v.height));
+    glUniform2f(extrudeLocation, 2.0f * pixels / static_cast<float>(v.width),
+                2.0f * pixels / static_cast<float>(v.height));
     glUniform4f(colourLocation, o->colour.r, o->colour.g, o->colour.b, o->colour.a);
     if (o->colour.a < 1) {
       glEnable(GL_BLEND);
@@ -537,7 +543,8 @@ std::optional<Bitmap> Renderer::RenderIcon(const SceneNode& root, const IconOpti
           alpha += a;
         }
       uint8_t* out = icon.Pixel(x, y);
-      for (int c = 0; c < 3; ++c) out[c] = alpha > 0 ? static_cast<uint8_t>(std::min(rgb[c] / alpha + 0.5f, 255.0f)) : 0;
+      for (int c = 0; c < 3; ++c)
+        out[c] = alpha > 0 ? static_cast<uint8_t>(std::min(rgb[c] / alpha + 0.5f, 255.0f)) : 0;
       out[3] = static_cast<uint8_t>(alpha / (kIconSupersample * kIconSupersample) * 255.0f + 0.5f);
     }
   return icon;

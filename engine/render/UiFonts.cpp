@@ -19,7 +19,9 @@ static_assert(sizeof(ImWchar) == sizeof(uint16_t), "glyph ranges are 16-bit");
 namespace {
 
 // Oversampling sharpens small text placed at fractional pixels; large text does not need it.
-int OversampleFor(float size) { return size < 30 ? 2 : 1; }
+int OversampleFor(float size) {
+  return size < 30 ? 2 : 1;
+}
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/UiFonts.h"
 #include "engine/render/UiTextures.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Utf8.h"
-#include "engine/app/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Camera.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -36,18 +36,20 @@ constexpr int kUiRenderOrder = 100;
 constexpr float kItalicSlant = 0.2f;
 constexpr double kBlinkPeriod = 1.0;
 
-ImVec2 Im(Vec2 v) { return {v.x, v.y}; }
+ImVec2 Im(Vec2 v) {
+  return {v.x, v.y};
+}
 
-ImU32 Packed(const Colour& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 Packed(const Colour& c) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 // Canvas-space geometry of one draw item to screen pixels.
 struct ItemMap {
   glm::mat3 toCanvas;
   float scale;
   float height;
-  Vec2 operator()(Vec2 local) const {
-    return CanvasToScreen(Vec2(toCanvas * Vec3(local, 1)), scale, height);
-  }
+  Vec2 operator()(Vec2 local) const { return CanvasToScreen(Vec2(toCanvas * Vec3(local, 1)), scale, height); }
 };
 
 // The colour a graphic's part is drawn with: tint, fade and the groups' alpha applied.
@@ -133,7 +135,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Engine& engine, std::string& erro
   if (!m.fonts->Load()) LogWarning("no UI font found; texts show in ImGui's built-in font, ASCII only");
   m.textures = std::make_unique<UiTextures>(engine);
   r->showShortcuts = !engine.device().isMobile;
-  if (attach) m.systemId = engine.AddSystem(FramePhase::Render, kUiRenderOrder, [raw = r.get()] { raw->RenderFrame(); });
+  if (attach)
+    m.systemId = engine.AddSystem(FramePhase::Render, kUiRenderOrder, [raw = r.get()] { raw->RenderFrame(); });
   return r;
 }
 
@@ -148,9 +151,13 @@ UiRenderer::~UiRenderer() {
   ImGui::DestroyContext(m.context);
 }
 
-bool UiRenderer::hasFont() const { return impl_->fonts && impl_->fonts->hasFont(); }
+bool UiRenderer::hasFont() const {
+  return impl_->fonts && impl_->fonts->hasFont();
+}
 
-const UiRenderer::Stats& UiRenderer::stats() const { return impl_->stats; }
+const UiRenderer::Stats& UiRenderer::stats() const {
+  return impl_->stats;
+}
 
 int UiRenderer::AddPanel(std::function<void()> draw) {
   impl_->panels.emplace_back(impl_->nextPanel, std::move(draw));
@@ -168,8 +175,8 @@ void UiRenderer::RenderFrame() {
   const Device& device = m.engine.device();
   ImGuiIO& io = ImGui::GetIO();
   // Everything is in drawable pixels: pointers arrive converted (engine/input PlatformInput).
-  io.DisplaySize = ImVec2(static_cast<float>(std::max(device.screenWidth, 1)),
-                          static_cast<float>(std::max(device.screenHeight, 1)));
+  io.DisplaySize =
+      ImVec2(static_cast<float>(std::max(device.screenWidth, 1)), static_cast<float>(std::max(device.screenHeight, 1)));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   const float dt = m.engine.time().unscaledDeltaTime();
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
@@ -272,8 +279,8 @@ void UiRenderer::Impl::DrawImage(ImDrawList& list, const UiDrawItem& item, const
   const UiTextures::Texture* texture = image.sprite.empty() ? nullptr : &textures->Get(image.sprite);
   if (texture && !texture->id) texture = nullptr;  // logged once; the colour stands in
 
-  const bool radial = image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360 &&
-                      image.fillAmount() < 1;
+  const bool radial =
+      image.type == ImageType::Filled && image.fillMethod == FillMethod::Radial360 && image.fillAmount() < 1;
   if (!texture && image.cornerRadius > 0 && !radial && AxisAligned(item.corners)) {
     const UiRect full = Bounds(item.corners);
     const float unit = std::sqrt(std::abs(glm::determinant(glm::mat2(item.frame.toCanvas)))) * item.scale;
@@ -316,8 +323,7 @@ bool UiRenderer::Impl::CaretVisible(InputField& field) {
   return std::fmod(now - blinkStart, kBlinkPeriod) < kBlinkPeriod / 2;
 }
 
-void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label,
-                                 InputField* caretOf) {
+void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf) {
   const auto& runs = label.runs();
   if (runs.empty() && !caretOf) return;
   const TextLayout layout = label.LayoutIn(item.frame.size);

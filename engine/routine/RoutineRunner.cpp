@@ -74,13 +74,19 @@ bool RoutineRunner::Ready(const Entry& e) const {
   const auto& p = e.stack.back().promise();
   switch (p.wait) {
     case Routine::WaitKind::None:
-    case Routine::WaitKind::NextFrame: return true;
-    case Routine::WaitKind::GameSeconds: return time_.time() + kTimeTolerance >= p.deadline;
-    case Routine::WaitKind::RealSeconds: return time_.unscaledTime() + kTimeTolerance >= p.deadline;
-    case Routine::WaitKind::Until: return !p.condition || p.condition();
-    case Routine::WaitKind::While: return !p.condition || !p.condition();
+    case Routine::WaitKind::NextFrame:
+      return true;
+    case Routine::WaitKind::GameSeconds:
+      return time_.time() + kTimeTolerance >= p.deadline;
+    case Routine::WaitKind::RealSeconds:
+      return time_.unscaledTime() + kTimeTolerance >= p.deadline;
+    case Routine::WaitKind::Until:
+      return !p.condition || p.condition();
+    case Routine::WaitKind::While:
+      return !p.condition || !p.condition();
     case Routine::WaitKind::EndOfFrame:
-    case Routine::WaitKind::Child: return false;
+    case Routine::WaitKind::Child:
+      return false;
   }
   return false;
 }

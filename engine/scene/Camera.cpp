@@ -20,9 +20,15 @@ std::vector<Camera*>& LiveCameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { LiveCameras().push_back(this); }
-void Camera::OnDisable() { std::erase(LiveCameras(), this); }
-Camera::~Camera() { std::erase(LiveCameras(), this); }
+void Camera::OnEnable() {
+  LiveCameras().push_back(this);
+}
+void Camera::OnDisable() {
+  std::erase(LiveCameras(), this);
+}
+Camera::~Camera() {
+  std::erase(LiveCameras(), this);
+}
 
 std::vector<Camera*> Camera::Enabled(Engine& engine) {
   std::vector<Camera*> out;
@@ -61,7 +67,9 @@ float Camera::aspect() const {
   return d.screenHeight > 0 ? static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight) : 1.0f;
 }
 
-Mat4 Camera::ViewMatrix() const { return glm::inverse(node().localToWorld() * glm::scale(Mat4(1), 1.0f / node().lossyScale())); }
+Mat4 Camera::ViewMatrix() const {
+  return glm::inverse(node().localToWorld() * glm::scale(Mat4(1), 1.0f / node().lossyScale()));
+}
 
 Mat4 Camera::ProjectionMatrix() const {
   if (orthographic) {

@@ -13,13 +13,23 @@ namespace engine {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return node_->scene(); }
-Engine& Component::engine() const { return node_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
+Scene& Component::scene() const {
+  return node_->scene();
+}
+Engine& Component::engine() const {
+  return node_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
 
-void Component::SetEnabled(bool enabled) { scene().runner().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+  scene().runner().SetEnabled(*this, enabled);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 const std::string& Component::typeName() const {
   static thread_local std::string fallback;
@@ -36,8 +46,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return engine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  engine().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+  engine().routines().StopAll(this);
+}
 
 }  // namespace engine

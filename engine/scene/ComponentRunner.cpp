@@ -126,7 +126,9 @@ void ComponentRunner::Deactivate(SceneNode& node) {
   for (auto& child : node.children_) Deactivate(*child);
 }
 
-void ComponentRunner::RefreshActive(SceneNode& node) { RefreshActive(std::vector<SceneNode*>{&node}); }
+void ComponentRunner::RefreshActive(SceneNode& node) {
+  RefreshActive(std::vector<SceneNode*>{&node});
+}
 
 void ComponentRunner::RefreshActive(const std::vector<SceneNode*>& nodes) {
   std::vector<Component*> toWake;
@@ -215,8 +217,8 @@ void ComponentRunner::FlushDestroyed() {
       }
       routines_.StopAll(c);
       SceneNode& owner = *c->node_;
-      auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                             [c](const auto& p) { return p.get() == c; });
+      auto it =
+          std::find_if(owner.components_.begin(), owner.components_.end(), [c](const auto& p) { return p.get() == c; });
       if (it != owner.components_.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         owner.components_.erase(it);
@@ -290,6 +292,8 @@ void ComponentRunner::BroadcastQuit(const std::vector<SceneNode*>& roots) {
     if (Component* c = ref.get()) c->OnApplicationQuit();
 }
 
-size_t ComponentRunner::updateCount() const { return update_.size(); }
+size_t ComponentRunner::updateCount() const {
+  return update_.size();
+}
 
 }  // namespace engine

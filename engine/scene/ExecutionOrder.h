@@ -5,10 +5,10 @@
 
 namespace engine::ExecutionOrder {
 
-inline constexpr int kFirst = -1000;   // coordinators that others read in their own Awake
+inline constexpr int kFirst = -1000;  // coordinators that others read in their own Awake
 inline constexpr int kEarly = -100;
 inline constexpr int kDefault = 0;
 inline constexpr int kLate = 100;
-inline constexpr int kLast = 1000;     // followers of everything else (cameras, HUD mirrors)
+inline constexpr int kLast = 1000;  // followers of everything else (cameras, HUD mirrors)
 
 }  // namespace engine::ExecutionOrder

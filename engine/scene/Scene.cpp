@@ -15,7 +15,9 @@ Scene::~Scene() {
   while (!roots_.empty()) runner().DestroyNow(*roots_.back());
 }
 
-ComponentRunner& Scene::runner() const { return engine_.components(); }
+ComponentRunner& Scene::runner() const {
+  return engine_.components();
+}
 
 void Scene::SetLive(bool live) {
   if (live_ == live) return;

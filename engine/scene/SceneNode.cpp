@@ -155,8 +155,8 @@ void SceneNode::SetLocalScale(const Vec3& s) {
 
 void SceneNode::UpdateWorldCache() const {
   if (!worldDirty_) return;
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   if (parent_) {
     world_ = parent_->localToWorld() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -172,7 +172,9 @@ const Mat4& SceneNode::localToWorld() const {
   return world_;
 }
 
-Mat4 SceneNode::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneNode::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 Vec3 SceneNode::position() const {
   UpdateWorldCache();
@@ -202,9 +204,13 @@ Vec3 SceneNode::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-Vec3 SceneNode::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 SceneNode::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * Vec4(local, 1));
+}
 
-Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocal() * Vec4(world, 1));
+}
 
 void SceneNode::LookAt(const Vec3& target, const Vec3& upHint) {
   const Vec3 dir = target - position();

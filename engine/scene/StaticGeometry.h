@@ -18,7 +18,7 @@ struct GeometryBuffer {
   };
 
   std::vector<Vec3> vertices;
-  std::vector<int> indices;        // three per triangle
+  std::vector<int> indices;             // three per triangle
   std::vector<unsigned char> walkable;  // one per triangle
   /// Bakers fill these from their lowest to their highest surface; triangles outside every solid
   /// are open surfaces (a hollow mesh stays hollow).

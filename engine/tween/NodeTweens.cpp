@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-TweenEngine& EngineOf(SceneNode& node) { return node.scene().engine().tweens(); }
+TweenEngine& EngineOf(SceneNode& node) {
+  return node.scene().engine().tweens();
+}
 
 TweenHandle NodeTween(SceneNode& node, float duration, std::function<void()> begin,
                       std::function<void(float, float)> apply) {
@@ -18,7 +20,9 @@ TweenHandle NodeTween(SceneNode& node, float duration, std::function<void()> beg
   return handle;
 }
 
-Vec3 GetPos(const SceneNode& n, bool local) { return local ? n.localPosition() : n.position(); }
+Vec3 GetPos(const SceneNode& n, bool local) {
+  return local ? n.localPosition() : n.position();
+}
 void SetPos(SceneNode& n, const Vec3& p, bool local) {
   if (local)
     n.SetLocalPosition(p);
@@ -116,8 +120,8 @@ TweenHandle TweenJump(SceneNode& node, const Vec3& to, float power, int numJumps
   return handle;
 }
 
-TweenHandle TweenShakePosition(SceneNode& node, float duration, const Vec3& strength, int vibrato,
-                               float randomness, bool snapping, bool fadeOut) {
+TweenHandle TweenShakePosition(SceneNode& node, float duration, const Vec3& strength, int vibrato, float randomness,
+                               bool snapping, bool fadeOut) {
   auto start = std::make_shared<Vec3>();
   auto offsets = std::make_shared<std::vector<Vec3>>();
   SceneNode* n = &node;
@@ -152,8 +156,7 @@ TweenHandle TweenShakePosition(SceneNode& node, float duration, const Vec3& stre
   return handle;
 }
 
-TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration,
-                       std::function<void(float)> onUpdate) {
+TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration, std::function<void(float)> onUpdate) {
   return engine.Function(duration, nullptr, [=](float e, float) {
     if (onUpdate) onUpdate(from + (to - from) * e);
   });
@@ -161,8 +164,7 @@ TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration
 
 TweenHandle TweenInt(TweenEngine& engine, int from, int to, float duration, std::function<void(int)> onUpdate) {
   return engine.Function(duration, nullptr, [=](float e, float) {
-    if (onUpdate)
-      onUpdate(static_cast<int>(std::lround(static_cast<float>(from) + static_cast<float>(to - from) * e)));
+    if (onUpdate) onUpdate(static_cast<int>(std::lround(static_cast<float>(from) + static_cast<float>(to - from) * e)));
   });
 }
 

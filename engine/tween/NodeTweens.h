@@ -11,10 +11,10 @@ namespace engine {
 class SceneNode;
 
 enum class RotateMode {
-  Fast,            // the shortest way to the target rotation
-  FastBeyond360,   // Euler angles interpolated, so full turns are kept
-  WorldAxisAdd,    // adds the Euler angles around world axes
-  LocalAxisAdd,    // adds the Euler angles around local axes
+  Fast,           // the shortest way to the target rotation
+  FastBeyond360,  // Euler angles interpolated, so full turns are kept
+  WorldAxisAdd,   // adds the Euler angles around world axes
+  LocalAxisAdd,   // adds the Euler angles around local axes
 };
 
 TweenHandle TweenMove(SceneNode& node, const Vec3& to, float duration, bool local = false);
@@ -24,15 +24,13 @@ TweenHandle TweenRotate(SceneNode& node, const Vec3& eulerTo, float duration, Ro
                         bool local = false);
 TweenHandle TweenRotate(SceneNode& node, const Quat& to, float duration, bool local = false);
 /// Moves to `to` in `numJumps` hops that rise `power` above the straight line.
-TweenHandle TweenJump(SceneNode& node, const Vec3& to, float power, int numJumps, float duration,
-                      bool local = false);
+TweenHandle TweenJump(SceneNode& node, const Vec3& to, float power, int numJumps, float duration, bool local = false);
 /// Shakes the position around where it was and comes back to it.
 TweenHandle TweenShakePosition(SceneNode& node, float duration, const Vec3& strength, int vibrato = 10,
                                float randomness = 90, bool snapping = false, bool fadeOut = true);
 
 /// A float from `from` to `to`, passed to `onUpdate` at every step (game clock).
-TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration,
-                       std::function<void(float)> onUpdate);
+TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration, std::function<void(float)> onUpdate);
 /// An int, rounded from the tweened float, passed to `onUpdate` at every step.
 TweenHandle TweenInt(TweenEngine& engine, int from, int to, float duration, std::function<void(int)> onUpdate);
 
@@ -42,8 +40,7 @@ TweenHandle TweenValue(TweenEngine& engine, std::function<T()> get, std::functio
                        float duration, const void* target = nullptr, const Object* owner = nullptr) {
   auto from = std::make_shared<T>();
   auto handle = engine.Function(
-      duration, [from, get] { *from = get(); },
-      [from, set, to](float e, float) { set(*from + (to - *from) * e); });
+      duration, [from, get] { *from = get(); }, [from, set, to](float e, float) { set(*from + (to - *from) * e); });
   handle.SetTarget(target, owner);
   return handle;
 }

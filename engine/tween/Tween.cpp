@@ -81,7 +81,9 @@ void Tween::Kill() {
   if (onKill) onKill();
 }
 
-void Sequence::Begin() { cursor_ = 0; }
+void Sequence::Begin() {
+  cursor_ = 0;
+}
 
 void Sequence::Apply(float, float t) {
   const float cursor = duration > 0 ? t * duration : end;

@@ -128,9 +128,8 @@ void TweenEngine::KillAll(bool complete) {
 }
 
 size_t TweenEngine::activeCount() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-    return t->active() && !t->inSequence;
-  }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->active() && !t->inSequence; }));
 }
 
 }  // namespace engine

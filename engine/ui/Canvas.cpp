@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Canvas::OnEnable() { engine().RequireService<UiEventSystem>().RegisterCanvas(this); }
+void Canvas::OnEnable() {
+  engine().RequireService<UiEventSystem>().RegisterCanvas(this);
+}
 
 void Canvas::OnDisable() {
   if (auto* ui = engine().Service<UiEventSystem>()) ui->UnregisterCanvas(this);
@@ -53,7 +55,9 @@ float Canvas::scaleFactor() const {
   return std::isfinite(scale) && scale > 1e-4f ? scale : 1.0f;
 }
 
-Vec2 Canvas::canvasSize() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const {
+  return screenSize() / scaleFactor();
+}
 
 RectFrame Canvas::RootFrame() const {
   RectFrame f;

@@ -51,7 +51,9 @@ std::string_view FontCatalog::FamilyName(std::string_view font) {
   return f ? f->name : Families().front().name;
 }
 
-bool FontCatalog::IsKnownFamily(std::string_view font) { return font.empty() || FindFamily(font) != nullptr; }
+bool FontCatalog::IsKnownFamily(std::string_view font) {
+  return font.empty() || FindFamily(font) != nullptr;
+}
 
 const std::vector<std::string>& FontCatalog::Candidates(std::string_view family, bool bold) {
   const Family* f = FindFamily(family);
@@ -62,8 +64,8 @@ const std::vector<std::string>& FontCatalog::Candidates(std::string_view family,
 std::vector<std::filesystem::path> FontCatalog::SearchFolders() {
   std::vector<std::filesystem::path> folders;
   if (const char* own = std::getenv("GROCER_FONT_DIR"); own && *own) folders.emplace_back(own);
-  for (const char* dir : {"/usr/share/fonts/truetype", "/usr/local/share/fonts/truetype", "/usr/share/fonts/TTF",
-                          "/usr/share/fonts"})
+  for (const char* dir :
+       {"/usr/share/fonts/truetype", "/usr/local/share/fonts/truetype", "/usr/share/fonts/TTF", "/usr/share/fonts"})
     folders.emplace_back(dir);
   return folders;
 }

@@ -10,8 +10,12 @@ Colour Graphic::ApplyEffects(const Colour& c) const {
   return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a * fadeAlpha_ * groupAlpha};
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
-bool Graphic::IsRaycastLocationValid(Vec2) const { return true; }
+bool Graphic::IsRaycastLocationValid(Vec2) const {
+  return true;
+}
 
 }  // namespace engine

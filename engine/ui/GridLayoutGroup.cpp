@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
 
 // How many cells fit along an axis of `length`.
 int Fit(float length, float cell, float space) {

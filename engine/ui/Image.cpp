@@ -48,7 +48,9 @@ void RadialFill(std::vector<UiVertex>& out, const UiRect& r, float amount, int o
 
 }  // namespace
 
-float Image::fillAmount() const { return std::isfinite(fillAmount_) ? std::clamp(fillAmount_, 0.0f, 1.0f) : 1.0f; }
+float Image::fillAmount() const {
+  return std::isfinite(fillAmount_) ? std::clamp(fillAmount_, 0.0f, 1.0f) : 1.0f;
+}
 
 void Image::SetFillAmount(float amount) {
   if (std::isfinite(amount)) fillAmount_ = std::clamp(amount, 0.0f, 1.0f);

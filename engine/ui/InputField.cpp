@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool IsPrintable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
+bool IsDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
+bool IsPrintable(char32_t c) {
+  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+}
 
 }  // namespace
 
@@ -107,7 +111,9 @@ void InputField::DeactivateInputField() {
     OnDeselect();
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+  ActivateInputField();
+}
 
 void InputField::OnSelect() {
   Selectable::OnSelect();

@@ -62,7 +62,8 @@ Vec2 Label::PreferredSize(float maxWidth) const {
   const auto& r = runs();
   const auto* metrics = engine().Service<TextMetrics>();
   const uint64_t generation = metrics ? metrics->generation() : 0;
-  const float width = wrap && std::isfinite(maxWidth) ? std::max(maxWidth, 0.0f) : std::numeric_limits<float>::infinity();
+  const float width =
+      wrap && std::isfinite(maxWidth) ? std::max(maxWidth, 0.0f) : std::numeric_limits<float>::infinity();
   Measured& m = measured_;
   if (m.runsVersion == runsVersion_ && m.metricsGeneration == generation && m.maxWidth == width &&
       m.lineSpacing == lineSpacing && m.wrap == wrap && m.font == font)
@@ -71,7 +72,12 @@ Vec2 Label::PreferredSize(float maxWidth) const {
   options.maxWidth = width;
   options.lineSpacing = lineSpacing;
   options.emptySize = fontSize;
-  m = Measured{runsVersion_, generation, width, lineSpacing, wrap, font,
+  m = Measured{runsVersion_,
+               generation,
+               width,
+               lineSpacing,
+               wrap,
+               font,
                r.empty() ? Vec2(0) : TextLayout::Build(r, Metrics(), options).size};
   return m.size;
 }

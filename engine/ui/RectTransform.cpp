@@ -13,8 +13,8 @@ glm::mat3 UiNodeMatrix(const SceneNode& node, Vec2 pivotPosition) {
   float angle = 0;
   if (q.z != 0 || q.x != 0 || q.y != 0) {
     // Only the turn about Z shows on a flat canvas.
-    angle = std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f ? 2 * std::atan2(q.z, q.w)
-                                                             : glm::radians(EulerFromQuat(q).z);
+    angle =
+        std::abs(q.x) < 1e-6f && std::abs(q.y) < 1e-6f ? 2 * std::atan2(q.z, q.w) : glm::radians(EulerFromQuat(q).z);
   }
   const float c = std::cos(angle), sn = std::sin(angle);
   glm::mat3 m(1);
@@ -69,7 +69,9 @@ float RectTransform::scaleFactor() const {
   return root ? root->scaleFactor() : 1.0f;
 }
 
-Canvas* RectTransform::canvas() const { return node().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+  return node().GetComponentInParent<Canvas>();
+}
 
 void RectTransform::GetScreenCorners(Vec2 (&corners)[4]) const {
   GetCanvasCorners(corners);

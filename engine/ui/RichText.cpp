@@ -124,10 +124,10 @@ bool ParseColourText(std::string_view text, Colour& colour) {
     Colour colour;
   };
   static const Named kNamed[] = {
-      {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},     {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},     {"lime", {0, 1, 0, 1}},      {"blue", {0, 0, 1, 1}},
-      {"yellow", {1, 1, 0, 1}},       {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}},
-      {"orange", {1, 0.647f, 0, 1}},  {"purple", {0.5f, 0, 0.5f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"white", {1, 1, 1, 1}},         {"black", {0, 0, 0, 1}},        {"red", {1, 0, 0, 1}},
+      {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},         {"magenta", {1, 0, 1, 1}},
+      {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
       {"gray", {0.5f, 0.5f, 0.5f, 1}},
   };
   const std::string lower = Lower(text);

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-Vec2 Linear(const glm::mat3& m, Vec2 v) { return Vec2(m * Vec3(v, 0)); }
+Vec2 Linear(const glm::mat3& m, Vec2 v) {
+  return Vec2(m * Vec3(v, 0));
+}
 
 }  // namespace
 
@@ -96,8 +98,12 @@ void ScrollRect::SetNormalizedPosition(Vec2 position) {
   EndChange();
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+  SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+  SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 void ScrollRect::BeginChange() {
   if (tracked_) return;
@@ -122,7 +128,9 @@ void ScrollRect::OnDisable() {
   velocity_ = Vec2(0);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vec2(0); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+  velocity_ = Vec2(0);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (!isActiveAndEnabled() || !content || dragging_) return;

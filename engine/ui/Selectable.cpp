@@ -6,11 +6,16 @@ namespace engine {
 
 const Colour& ColourBlock::For(SelectionState state) const {
   switch (state) {
-    case SelectionState::Highlighted: return highlighted;
-    case SelectionState::Pressed: return pressed;
-    case SelectionState::Selected: return selected;
-    case SelectionState::Disabled: return disabled;
-    case SelectionState::Normal: break;
+    case SelectionState::Highlighted:
+      return highlighted;
+    case SelectionState::Pressed:
+      return pressed;
+    case SelectionState::Selected:
+      return selected;
+    case SelectionState::Disabled:
+      return disabled;
+    case SelectionState::Normal:
+      break;
   }
   return normal;
 }
@@ -45,7 +50,9 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { RefreshTransition(); }
+void Selectable::OnEnable() {
+  RefreshTransition();
+}
 
 void Selectable::OnDisable() {
   pointerDown_ = pointerInside_ = selected_ = false;

@@ -129,7 +129,9 @@ void Slider::OnDrag(PointerEventData& data) {
   if (IsInteractable()) UpdateDrag(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+  data.useDragThreshold = false;
+}
 
 void Slider::UpdateDrag(const PointerEventData& data) {
   RectTransform* area = DragArea();

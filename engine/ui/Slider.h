@@ -1,8 +1,8 @@
 #pragma once
 // A slider: a value between a minimum and a maximum, optionally whole numbers, set by pressing
 // and dragging along it. The fill rectangle and the handle follow the value.
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/PersistentCall.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 

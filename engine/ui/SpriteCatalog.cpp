@@ -18,7 +18,9 @@ uint32_t BigEndian(const unsigned char* p) {
 
 }  // namespace
 
-SpriteCatalog::SpriteCatalog(Engine& engine) { LoadFolder(engine.assets().root()); }
+SpriteCatalog::SpriteCatalog(Engine& engine) {
+  LoadFolder(engine.assets().root());
+}
 
 bool SpriteCatalog::IsSafeName(std::string_view name) {
   return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
@@ -86,8 +88,8 @@ size_t SpriteCatalog::LoadFolder(const std::filesystem::path& assetsRoot) {
       if (ok) b[static_cast<int>(i)] = static_cast<float>((*border)[i].AsNumber());
     }
     if (!ok) {
-      LogError("{}: the border of \"{}\" must be four numbers of at least 0 (left, bottom, right, top)",
-               table.string(), name);
+      LogError("{}: the border of \"{}\" must be four numbers of at least 0 (left, bottom, right, top)", table.string(),
+               name);
       continue;
     }
     sprites_[name].border = b;

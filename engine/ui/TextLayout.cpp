@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
 // A hair of tolerance, so text measured at its own width does not wrap on rounding.
 constexpr float kFitTolerance = 1e-3f;

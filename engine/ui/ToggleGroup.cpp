@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+  EnsureValidState();
+}
 
 void ToggleGroup::Register(Toggle& toggle) {
   for (const auto& t : toggles_)
@@ -32,7 +34,9 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+  return !ActiveToggles().empty();
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
   for (Toggle* t : toggles())

@@ -129,8 +129,7 @@ struct Walk {
       clip = clipped ? clip.Intersect(bounds) : bounds;
       clipped = true;
     }
-    for (size_t i = 0; i < node.childCount(); ++i)
-      Visit(*node.child(i), frame, group, clipped, clip, unit, false);
+    for (size_t i = 0; i < node.childCount(); ++i) Visit(*node.child(i), frame, group, clipped, clip, unit, false);
   }
 };
 
@@ -255,7 +254,9 @@ void UiEventSystem::SetSelected(SceneNode* node) {
   SceneNode* old = selected_.get();
   selected_ = node;
   // The old node hears of it even when it is being hidden right now.
-  if (old) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); }, false);
+  if (old)
+    Execute<IDeselectHandler>(
+        old, [](IDeselectHandler& h) { h.OnDeselect(); }, false);
   if (node && selected_.get() == node) Execute<ISelectHandler>(node, [](ISelectHandler& h) { h.OnSelect(); });
   selecting_ = false;
   SceneNode* now = selected_.get();
@@ -336,8 +337,7 @@ bool UiEventSystem::OnPointerDown(const Pointer& pointer) {
 void UiEventSystem::ProcessDrag(PointerEventData& data) {
   SceneNode* drag = data.pointerDrag.get();
   if (!drag) return;
-  if (!data.dragging &&
-      (!data.useDragThreshold || glm::length(data.position - data.pressPosition) >= dragThreshold)) {
+  if (!data.dragging && (!data.useDragThreshold || glm::length(data.position - data.pressPosition) >= dragThreshold)) {
     Execute<IBeginDragHandler>(drag, [&data](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     data.dragging = true;
   }
@@ -506,7 +506,9 @@ bool UiEventSystem::Press(SceneNode& node) {
   return clicked && target && (clicked == target.get() || target->IsChildOf(clicked));
 }
 
-bool UiEventSystem::PressButton(Button& button) { return Press(button.node()); }
+bool UiEventSystem::PressButton(Button& button) {
+  return Press(button.node());
+}
 
 void UiEventSystem::Drag(Vec2 from, Vec2 to, int steps, int pointerId) {
   steps = std::max(steps, 1);

@@ -44,7 +44,9 @@ void EnableAutoPlay(engine::Engine& engine) {
   engine.RequireService<AutoPlayService>();
 }
 
-bool AutoPlayEnabled(engine::Engine& engine) { return engine.Service<AutoPlayService>() != nullptr; }
+bool AutoPlayEnabled(engine::Engine& engine) {
+  return engine.Service<AutoPlayService>() != nullptr;
+}
 
 void FillAutoPlayReport(engine::Engine& engine, engine::Json& report) {
   const AutoPlayStats* stats = engine.Service<AutoPlayStats>();

@@ -39,9 +39,9 @@
 #include "src/core/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
-#include "src/core/SectionSOData.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
+#include "src/core/SectionSOData.h"
 #include "src/customers/Business.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
@@ -99,7 +99,9 @@ constexpr Denomination kDrawer[] = {{"Note_100", 10000}, {"Note_50", 5000}, {"No
                                     {"Note_5", 500},     {"Note_1", 100},   {"Coin_50c", 50},  {"Coin_25c", 25},
                                     {"Coin_10c", 10},    {"Coin_5c", 5},    {"Coin_1c", 1}};
 
-float Flat(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float Flat(const engine::Vec3& a, const engine::Vec3& b) {
+  return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 /// A money text as shown ("$4.35", "<color=#00FF07>$1.20</color>") in cents; -1 when unreadable.
 long CentsOf(const std::string& text) {
@@ -152,7 +154,9 @@ void AutoPlayer::Update() {
   AutoPlayStats::Of(engine()).Spend(activity_, time().deltaTime());
 }
 
-void AutoPlayer::Count(const std::string& kind) { AutoPlayStats::Of(engine()).Count(kind); }
+void AutoPlayer::Count(const std::string& kind) {
+  AutoPlayStats::Of(engine()).Count(kind);
+}
 
 bool AutoPlayer::Ready() const {
   auto* gm = GameManager::instance;
@@ -160,22 +164,38 @@ bool AutoPlayer::Ready() const {
          engine::Camera::Main();
 }
 
-Character& AutoPlayer::player() const { return *GameManager::instance->player; }
-MainUI::UIController& AutoPlayer::hud() const { return *MainUI::UIController::Instance(); }
-engine::Vec3 AutoPlayer::Feet() const { return player().node().position(); }
+Character& AutoPlayer::player() const {
+  return *GameManager::instance->player;
+}
+MainUI::UIController& AutoPlayer::hud() const {
+  return *MainUI::UIController::Instance();
+}
+engine::Vec3 AutoPlayer::Feet() const {
+  return player().node().position();
+}
 
-bool AutoPlayer::Shown(const engine::SceneNode* widget) const { return widget && widget->activeInHierarchy(); }
-bool AutoPlayer::Shown(const engine::Ref<engine::SceneNode>& widget) const { return Shown(widget.get()); }
+bool AutoPlayer::Shown(const engine::SceneNode* widget) const {
+  return widget && widget->activeInHierarchy();
+}
+bool AutoPlayer::Shown(const engine::Ref<engine::SceneNode>& widget) const {
+  return Shown(widget.get());
+}
 
-float AutoPlayer::Money() const { return PlayerDataPref::userData().money; }
-int AutoPlayer::Energy() const { return PlayerDataPref::userData().energy; }
+float AutoPlayer::Money() const {
+  return PlayerDataPref::userData().money;
+}
+int AutoPlayer::Energy() const {
+  return PlayerDataPref::userData().energy;
+}
 
 bool AutoPlayer::StoreOpen() const {
   const auto* sign = GameManager::instance->storeStatus.get();
   return sign && sign->status == GamePlay::StoreStatus::STATUS::OPEN;
 }
 
-float AutoPlayer::Hour() const { return GameManager::instance->Hour(); }
+float AutoPlayer::Hour() const {
+  return GameManager::instance->Hour();
+}
 
 int AutoPlayer::LineAt(const Checkout& c) const {
   int n = 0;
@@ -467,7 +487,8 @@ engine::Routine AutoPlayer::HandlePanels() {
     co_await PressCalling(engine::Ref<engine::SceneNode>(&report->node()), refund ? "FreeTax" : "NoThanks",
                           kButtonFrames);
     if (pressed_) Count(refund ? "refundTax" : "closeReport");
-    if (!pressed_ && refund) co_await PressCalling(engine::Ref<engine::SceneNode>(&report->node()), "NoThanks", kButtonFrames);
+    if (!pressed_ && refund)
+      co_await PressCalling(engine::Ref<engine::SceneNode>(&report->node()), "NoThanks", kButtonFrames);
     co_await Idle(3);
   }
   if (auto* popup = h.hireCashierPopup.get(); popup && popup->shown()) co_await HirePopup();
@@ -584,8 +605,8 @@ engine::Routine AutoPlayer::StockFromBox(engine::Ref<CardBox> target) {
     if (Blacklisted(slot.get())) break;
     co_await WalkTo(StandAtSlot(seen.front), 0.3f);
     co_await LookAt(
-        seen.front,
-        [&] { return slot && p.targetDisplayPack.get() == slot.get() && Shown(h.btnPlace); }, kButtonFrames);
+        seen.front, [&] { return slot && p.targetDisplayPack.get() == slot.get() && Shown(h.btnPlace); },
+        kButtonFrames);
     if (!looked_ || !slot) {
       Blacklist(slot.get(), 600);
       continue;
@@ -754,8 +775,7 @@ engine::Routine AutoPlayer::OpenComputer() {
       kButtonFrames);
   if (!looked_) co_return;
   hands_->Press(*h.btnComputer);
-  for (int i = 0; i < 30 && !(h.uIStoreController && h.uIStoreController->IsOpen()); ++i)
-    co_await engine::NextFrame{};
+  for (int i = 0; i < 30 && !(h.uIStoreController && h.uIStoreController->IsOpen()); ++i) co_await engine::NextFrame{};
   co_await Idle(20);  // the window's opening animation
   arrived_ = h.uIStoreController && h.uIStoreController->IsOpen();
 }
@@ -904,8 +924,7 @@ engine::Routine AutoPlayer::Serve() {
     // other counter still in mind, the eyes go up off everything first.
     if (counter && p.checkoutTable && p.checkoutTable.get() != counter.get()) co_await ClearView();
     co_await LookAt(
-        look,
-        [&] { return counter && p.checkoutTable.get() == counter.get() && Shown(h.btnCheckout); }, kButtonFrames);
+        look, [&] { return counter && p.checkoutTable.get() == counter.get() && Shown(h.btnCheckout); }, kButtonFrames);
     if (!looked_ || !counter) {
       Blacklist(counter.get(), 120);
       co_return;
@@ -953,8 +972,8 @@ engine::Routine AutoPlayer::Serve() {
       idle = 0;
       co_await Idle(10);  // the card or the cash is held out
       if (!counter || !counter->activeCustomer) continue;
-      engine::SceneNode* pay = customer->payType == GamePlay::Customer::PAY_TYPE::CREDIT ? customer->creditCard.get()
-                                                                                        : customer->cash.get();
+      engine::SceneNode* pay =
+          customer->payType == GamePlay::Customer::PAY_TYPE::CREDIT ? customer->creditCard.get() : customer->cash.get();
       if (!pay || !pay->activeInHierarchy()) continue;
       const engine::Vec3 s = camera.WorldToScreenPoint(Middle(*pay));
       if (s.z > 0 && hands_->WorldPoint({s.x, s.y})) {
@@ -1242,10 +1261,11 @@ engine::Routine AutoPlayer::HirePopup() {
     popup = hud().hireCashierPopup.get();
     if (!popup || !popup->shown()) co_return;
   }
-  const bool affordable = Shown(popup->consumableObject) && popup->currentPrice <= Money() - HireSavings() - kMoneyReserve &&
-                          popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) &&
-                          CounterToSpare();
-  const int before = GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;
+  const bool affordable = Shown(popup->consumableObject) &&
+                          popup->currentPrice <= Money() - HireSavings() - kMoneyReserve &&
+                          popup->energyCost <= static_cast<float>(Energy() - kEnergyReserve) && CounterToSpare();
+  const int before =
+      GameManager::instance->businessController ? GameManager::instance->businessController->CashiersWorking() : 0;
   if (affordable) {
     co_await PressCalling(root, "ConfirmHireCashier", kButtonFrames);
     co_await Idle(3);

@@ -84,8 +84,8 @@ StorePlan StorePlan::Look() {
       const bool licensed = std::any_of(owned.begin(), owned.end(), [p](const LicenseSOData* l) {
         return l && std::find(l->items.begin(), l->items.end(), p) != l->items.end();
       });
-      const bool fits = std::any_of(plan.slots.begin(), plan.slots.end(),
-                                    [p](const SlotSeen& s) { return s.place == p->display; });
+      const bool fits =
+          std::any_of(plan.slots.begin(), plan.slots.end(), [p](const SlotSeen& s) { return s.place == p->display; });
       if (licensed && fits) plan.orderable.push_back(p);
     }
   }

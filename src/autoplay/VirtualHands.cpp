@@ -29,8 +29,12 @@ constexpr engine::Vec2 kLookHomes[] = {{0.64f, 0.45f}, {0.72f, 0.62f}, {0.56f, 0
 
 VirtualHands::VirtualHands(engine::Engine& engine) : engine_(engine) {}
 
-engine::Input& VirtualHands::input() { return engine_.RequireService<engine::Input>(); }
-engine::UiEventSystem& VirtualHands::ui() { return engine_.RequireService<engine::UiEventSystem>(); }
+engine::Input& VirtualHands::input() {
+  return engine_.RequireService<engine::Input>();
+}
+engine::UiEventSystem& VirtualHands::ui() {
+  return engine_.RequireService<engine::UiEventSystem>();
+}
 
 engine::Vec2 VirtualHands::Screen() const {
   const auto& d = engine_.device();
@@ -50,7 +54,9 @@ void VirtualHands::Walk(bool forward, int strafe) {
   strafe_ = strafe;
 }
 
-void VirtualHands::StopWalking() { Walk(false, 0); }
+void VirtualHands::StopWalking() {
+  Walk(false, 0);
+}
 
 bool VirtualHands::WorldPoint(engine::Vec2 point) const {
   const engine::Vec2 s = Screen();
@@ -114,7 +120,9 @@ void VirtualHands::Tap(engine::Vec2 screenPoint) {
   input().InjectPointerUp(kTapFinger, screenPoint);
 }
 
-bool VirtualHands::Press(engine::SceneNode& widget) { return ui().Press(widget); }
+bool VirtualHands::Press(engine::SceneNode& widget) {
+  return ui().Press(widget);
+}
 
 void VirtualHands::Hold(engine::SceneNode& widget) {
   auto* rt = widget.GetComponent<engine::RectTransform>();

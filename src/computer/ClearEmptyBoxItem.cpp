@@ -19,7 +19,8 @@ int ClearEmptyBoxItem::ClutterCount() {
   int n = 0;
   if (auto* boxes = gm->boxLoader.get()) n += static_cast<int>(boxes->GetEmptyBox().size());
   if (auto* store = gm->store.get())
-    n += static_cast<int>(std::count_if(store->trashes.begin(), store->trashes.end(), [](const auto& t) { return bool(t); }));
+    n += static_cast<int>(
+        std::count_if(store->trashes.begin(), store->trashes.end(), [](const auto& t) { return bool(t); }));
   return n;
 }
 

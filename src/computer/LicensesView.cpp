@@ -12,9 +12,10 @@ void LicensesView::InstantiateAndInitializeItems() {
   engine::Ref<ManagementView> view = managementView;
   for (const LicenseSOData* license : catalogue->listLicense) {
     if (!license) continue;
-    LicenseItem* row = LicenseItem::Create(*this, rowTemplate, itemParent.get(), license, [view](const LicenseSOData* l) {
-      if (ManagementView* m = view.get()) m->LicenseItemBuySuccess(l);
-    });
+    LicenseItem* row =
+        LicenseItem::Create(*this, rowTemplate, itemParent.get(), license, [view](const LicenseSOData* l) {
+          if (ManagementView* m = view.get()) m->LicenseItemBuySuccess(l);
+        });
     if (row) listItems.emplace_back(row);
   }
 }

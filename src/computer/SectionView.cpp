@@ -12,9 +12,10 @@ void SectionView::InstantiateAndInitializeItems() {
   engine::Ref<ManagementView> view = managementView;
   for (const SectionSOData* section : catalogue->listSection) {
     if (!section) continue;
-    SectionItem* row = SectionItem::Create(*this, rowTemplate, itemParent.get(), section, [view](const SectionSOData* s) {
-      if (ManagementView* m = view.get()) m->SectionItemBuySuccess(s);
-    });
+    SectionItem* row =
+        SectionItem::Create(*this, rowTemplate, itemParent.get(), section, [view](const SectionSOData* s) {
+          if (ManagementView* m = view.get()) m->SectionItemBuySuccess(s);
+        });
     if (row) listItems.emplace_back(row);
   }
 }

@@ -16,7 +16,9 @@ class CallbackList {
     entries_.push_back({nextId_, std::move(fn)});
     return nextId_++;
   }
-  void Remove(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+  void Remove(int id) {
+    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+  }
   void Clear() { entries_.clear(); }
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }

@@ -64,8 +64,8 @@ struct JsonCodec<const T*, std::enable_if_t<std::is_base_of_v<Game::Scripts::Cat
     const int64_t n = id ? id->AsInt() : 0;
     if (n == 0) return;
     ctx.deferred.push_back([&entry, &ctx, n, where = ctx.Where()] {
-      const auto* found = n >= INT32_MIN && n <= INT32_MAX ? Game::Scripts::ResolveCatalogueID(static_cast<int>(n))
-                                                           : nullptr;
+      const auto* found =
+          n >= INT32_MIN && n <= INT32_MAX ? Game::Scripts::ResolveCatalogueID(static_cast<int>(n)) : nullptr;
       entry = dynamic_cast<const T*>(found);
       if (!entry)
         ctx.ErrorAt(where, found ? "instanceID " + std::to_string(n) + " is another kind of catalogue entry"

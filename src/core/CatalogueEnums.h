@@ -37,18 +37,23 @@ enum class BoxType : int {
 inline constexpr std::array<std::string_view, 3> kItemTypeNames = {"Product", "Furniture", "Box"};
 inline constexpr std::array<std::string_view, 8> kDisplayPositionNames = {"Shelf", "Fridge",  "FridgeA", "FridgeB",
                                                                           "Rack",  "Freezer", "ShelfA",  "NA"};
-inline constexpr std::array<std::string_view, 7> kBoxTypeNames = {"Box8x8x8",    "Box15x15x15", "Box20x10x7",
-                                                                  "Box20x20x10", "Box20x20x20", "Box30x20x20",
-                                                                  "Box40x26x26"};
+inline constexpr std::array<std::string_view, 7> kBoxTypeNames = {
+    "Box8x8x8", "Box15x15x15", "Box20x10x7", "Box20x20x10", "Box20x20x20", "Box30x20x20", "Box40x26x26"};
 
 template <class E, size_t N>
 constexpr std::string_view EnumName(E value, const std::array<std::string_view, N>& names) {
   const auto i = static_cast<int>(value);
   return i >= 0 && static_cast<size_t>(i) < N ? names[static_cast<size_t>(i)] : std::string_view{};
 }
-inline constexpr std::string_view ToString(ItemType v) { return EnumName(v, kItemTypeNames); }
-inline constexpr std::string_view ToString(DISPLAY_POSITION v) { return EnumName(v, kDisplayPositionNames); }
-inline constexpr std::string_view ToString(BoxType v) { return EnumName(v, kBoxTypeNames); }
+inline constexpr std::string_view ToString(ItemType v) {
+  return EnumName(v, kItemTypeNames);
+}
+inline constexpr std::string_view ToString(DISPLAY_POSITION v) {
+  return EnumName(v, kDisplayPositionNames);
+}
+inline constexpr std::string_view ToString(BoxType v) {
+  return EnumName(v, kBoxTypeNames);
+}
 
 /// Whether a stored number is one of the enumeration's values.
 template <class E>

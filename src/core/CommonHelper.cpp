@@ -26,7 +26,9 @@ F RoundHalfEven(F x) {
   return std::fmod(down, F(2)) == 0 ? down : down + 1;
 }
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace
 
@@ -93,12 +95,12 @@ engine::Colour CommonHelper::ColorByValue(float value) {
 
 engine::Colour CommonHelper::HexToColor(std::string_view hex) {
   static constexpr std::array<std::pair<std::string_view, uint32_t>, 22> kNames = {{
-      {"red", 0xFF0000FF},    {"cyan", 0x00FFFFFF},      {"blue", 0x0000FFFF},    {"darkblue", 0x0000A0FF},
-      {"lightblue", 0xADD8E6FF}, {"purple", 0x800080FF}, {"yellow", 0xFFFF00FF},  {"lime", 0x00FF00FF},
-      {"fuchsia", 0xFF00FFFF}, {"white", 0xFFFFFFFF},    {"silver", 0xC0C0C0FF},  {"grey", 0x808080FF},
-      {"black", 0x000000FF},  {"orange", 0xFFA500FF},    {"brown", 0xA52A2AFF},   {"maroon", 0x800000FF},
-      {"green", 0x008000FF},  {"olive", 0x808000FF},     {"navy", 0x000080FF},    {"teal", 0x008080FF},
-      {"aqua", 0x00FFFFFF},   {"magenta", 0xFF00FFFF},
+      {"red", 0xFF0000FF},       {"cyan", 0x00FFFFFF},    {"blue", 0x0000FFFF},   {"darkblue", 0x0000A0FF},
+      {"lightblue", 0xADD8E6FF}, {"purple", 0x800080FF},  {"yellow", 0xFFFF00FF}, {"lime", 0x00FF00FF},
+      {"fuchsia", 0xFF00FFFF},   {"white", 0xFFFFFFFF},   {"silver", 0xC0C0C0FF}, {"grey", 0x808080FF},
+      {"black", 0x000000FF},     {"orange", 0xFFA500FF},  {"brown", 0xA52A2AFF},  {"maroon", 0x800000FF},
+      {"green", 0x008000FF},     {"olive", 0x808000FF},   {"navy", 0x000080FF},   {"teal", 0x008080FF},
+      {"aqua", 0x00FFFFFF},      {"magenta", 0xFF00FFFF},
   }};
   auto fromRgba = [](uint32_t v) {
     return engine::Colour(((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
@@ -115,7 +117,9 @@ engine::Colour CommonHelper::HexToColor(std::string_view hex) {
   std::string_view digits = hex.substr(1);
   uint32_t value = 0;
   for (char c : digits) {
-    const int d = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1));
+    const int d = c >= '0' && c <= '9'
+                      ? c - '0'
+                      : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1));
     if (d < 0) return engine::Colour::Black();
     value = (value << 4) | static_cast<uint32_t>(d);
   }
@@ -129,11 +133,16 @@ engine::Colour CommonHelper::HexToColor(std::string_view hex) {
     return out;
   };
   switch (digits.size()) {
-    case 3: return fromRgba((expand(value, 3) << 8) | 0xff);
-    case 4: return fromRgba(expand(value, 4));
-    case 6: return fromRgba((value << 8) | 0xff);
-    case 8: return fromRgba(value);
-    default: return engine::Colour::Black();
+    case 3:
+      return fromRgba((expand(value, 3) << 8) | 0xff);
+    case 4:
+      return fromRgba(expand(value, 4));
+    case 6:
+      return fromRgba((value << 8) | 0xff);
+    case 8:
+      return fromRgba(value);
+    default:
+      return engine::Colour::Black();
   }
 }
 
@@ -157,7 +166,9 @@ void CommonHelper::ActiveObject(engine::Component* obj, bool status) {
   if (obj) obj->node().SetActive(status);
 }
 
-void CommonHelper::SetLocalPosZero(engine::SceneNode& trans) { trans.SetLocalPosition(engine::Vec3(0)); }
+void CommonHelper::SetLocalPosZero(engine::SceneNode& trans) {
+  trans.SetLocalPosition(engine::Vec3(0));
+}
 
 engine::TweenHandle CommonHelper::MoveLocalToZero(engine::SceneNode& obj, float duration) {
   return engine::TweenMove(obj, engine::Vec3(0), duration, true);

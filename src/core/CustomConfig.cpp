@@ -79,6 +79,8 @@ bool CustomConfig::ApplyDocument(std::string_view json) {
   return ok;
 }
 
-void CustomConfig::Awake() { engine().scenes().DontDestroyOnLoad(node()); }
+void CustomConfig::Awake() {
+  engine().scenes().DontDestroyOnLoad(node());
+}
 
 }  // namespace Game::Scripts

@@ -22,7 +22,9 @@ namespace {
 // within a cent rather than exactly.
 constexpr double kCent = 0.01;
 
-double Cents(double v) { return std::round(v * 100) / 100; }
+double Cents(double v) {
+  return std::round(v * 100) / 100;
+}
 
 template <class T>
 int64_t Live(const std::vector<engine::Ref<T>>& list) {
@@ -33,7 +35,9 @@ int64_t Live(const std::vector<engine::Ref<T>>& list) {
 }
 }  // namespace
 
-EconomyAudit& EconomyAudit::Current() { return CurrentEngine().RequireService<EconomyAudit>(); }
+EconomyAudit& EconomyAudit::Current() {
+  return CurrentEngine().RequireService<EconomyAudit>();
+}
 
 void EconomyAudit::Begin(float money) {
   if (begun_) return;
@@ -48,7 +52,9 @@ void EconomyAudit::Gain(float amount) {
     spent -= amount;
 }
 
-void EconomyAudit::Charge(float amount) { spent += amount; }
+void EconomyAudit::Charge(float amount) {
+  spent += amount;
+}
 
 int64_t UnitsInStore() {
   GameManager* gm = GameManager::instance;

@@ -97,9 +97,13 @@ void GameDataManager::Save() {
   SaveCashier();
 }
 
-void GameDataManager::SaveShelf() { SaveRecord(kShelfData, ShelfDatas); }
+void GameDataManager::SaveShelf() {
+  SaveRecord(kShelfData, ShelfDatas);
+}
 
-void GameDataManager::SaveCashier() { SaveRecord(kCashierData, CashierDatas); }
+void GameDataManager::SaveCashier() {
+  SaveRecord(kCashierData, CashierDatas);
+}
 
 std::shared_ptr<CashierData> GameDataManager::AddCashierData(const CashierData& data) {
   for (const auto& c : CashierDatas.datas)

@@ -16,9 +16,9 @@
 #include "src/floor/MyStore.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/TrashItem.h"
-#include "src/player/Player.h"
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
+#include "src/player/Player.h"
 
 namespace Game::Scripts {
 

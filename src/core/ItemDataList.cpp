@@ -25,7 +25,9 @@ struct CatalogueHolder final : engine::EngineService {
 // The catalogue being built: its own references resolve against it before it is installed.
 const ItemDataList* building = nullptr;
 
-const ItemDataList* Lookup() { return building ? building : ItemDataList::Instance(); }
+const ItemDataList* Lookup() {
+  return building ? building : ItemDataList::Instance();
+}
 
 template <class T>
 const T* FindIn(const std::vector<const T*>& list, std::string_view name) {
@@ -130,8 +132,8 @@ void ItemDataList::LoadEntries(const engine::Json& root, const char* listName, c
     }
     auto entry = std::make_unique<T>();
     entry->name = name;
-    auto ctx = std::make_unique<engine::JsonReadContext>(engine::MissingMember::KeepDefault,
-                                                         "resources/" + path + ".json");
+    auto ctx =
+        std::make_unique<engine::JsonReadContext>(engine::MissingMember::KeepDefault, "resources/" + path + ".json");
     engine::JsonCodec<T>::Read(*doc, *entry, *ctx);
     list.push_back(entry.get());
     owned_.push_back(std::move(entry));
@@ -153,16 +155,16 @@ void ItemDataList::Validate() {
     }
     auto [it, inserted] = ids.emplace(e->instanceID, e.get());
     if (!inserted)
-      Problem("\"" + e->name + "\" and \"" + it->second->name + "\" share instanceID " +
-              std::to_string(e->instanceID));
+      Problem("\"" + e->name + "\" and \"" + it->second->name + "\" share instanceID " + std::to_string(e->instanceID));
   }
 
   // Repairs keep the game's arithmetic sound (no division by zero, no negative prices); the
   // problem is still reported so the designer fixes the asset.
   auto checkItem = [this](const ProductSOData* p, ItemType expected) {
     auto& m = Mutable(p);
-    if (p->type != expected) Problem("\"" + p->name + "\" is listed as " + std::string(ToString(expected)) +
-                                     " but has type " + std::string(ToString(p->type)));
+    if (p->type != expected)
+      Problem("\"" + p->name + "\" is listed as " + std::string(ToString(expected)) + " but has type " +
+              std::string(ToString(p->type)));
     if (p->packageSize < 1) {
       Problem("\"" + p->name + "\" has packageSize " + std::to_string(p->packageSize) + "; using 1");
       m.packageSize = 1;
@@ -233,8 +235,8 @@ void ItemDataList::Validate() {
       if (!p->licenseOfItem)
         Mutable(p).licenseOfItem = l;
       else if (p->licenseOfItem != l)
-        Problem("\"" + p->name + "\" names licence \"" + p->licenseOfItem->name + "\" but is listed by \"" +
-                l->name + "\"");
+        Problem("\"" + p->name + "\" names licence \"" + p->licenseOfItem->name + "\" but is listed by \"" + l->name +
+                "\"");
     }
   }
   for (const ProductSOData* p : listItems)
@@ -281,10 +283,14 @@ const CatalogueEntry* ItemDataList::FindByInstanceID(int instanceID) const {
 
 const CatalogueEntry* ItemDataList::FindByName(std::string_view name, CatalogueKind kind) const {
   switch (kind) {
-    case CatalogueKind::Item: return GetItemDataByName(name);
-    case CatalogueKind::License: return GetLicenseByName(name);
-    case CatalogueKind::Section: return GetSectionByName(name);
-    case CatalogueKind::Cashier: return FindIn(listCashier, name);
+    case CatalogueKind::Item:
+      return GetItemDataByName(name);
+    case CatalogueKind::License:
+      return GetLicenseByName(name);
+    case CatalogueKind::Section:
+      return GetSectionByName(name);
+    case CatalogueKind::Cashier:
+      return FindIn(listCashier, name);
   }
   return nullptr;
 }

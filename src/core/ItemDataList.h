@@ -64,8 +64,7 @@ class ItemDataList {
 
  private:
   template <class T>
-  void LoadEntries(const engine::Json& root, const char* listName, const char* folder,
-                   std::vector<const T*>& list);
+  void LoadEntries(const engine::Json& root, const char* listName, const char* folder, std::vector<const T*>& list);
   void Validate();
   void Problem(std::string message);
 

@@ -23,14 +23,26 @@ struct PlayerRecords final : engine::EngineService {
   std::optional<TrashDataList> trashDataList;
 };
 
-PlayerRecords& Records() { return CurrentEngine().RequireService<PlayerRecords>(); }
-engine::PrefStore& Prefs() { return CurrentEngine().prefs(); }
+PlayerRecords& Records() {
+  return CurrentEngine().RequireService<PlayerRecords>();
+}
+engine::PrefStore& Prefs() {
+  return CurrentEngine().prefs();
+}
 
 // Flags stored as 1 - flag: only a stored 0 means true.
-bool GetInvertedFlag(const char* key, int absent) { return Prefs().GetInt(key, absent) == 0; }
-void SetInvertedFlag(const char* key, bool flag) { Prefs().SetInt(key, flag ? 0 : 1); }
-bool GetFlag(const char* key) { return Prefs().GetInt(key, 0) == 1; }
-void SetFlag(const char* key, bool flag) { Prefs().SetInt(key, flag ? 1 : 0); }
+bool GetInvertedFlag(const char* key, int absent) {
+  return Prefs().GetInt(key, absent) == 0;
+}
+void SetInvertedFlag(const char* key, bool flag) {
+  Prefs().SetInt(key, flag ? 0 : 1);
+}
+bool GetFlag(const char* key) {
+  return Prefs().GetInt(key, 0) == 1;
+}
+void SetFlag(const char* key, bool flag) {
+  Prefs().SetInt(key, flag ? 1 : 0);
+}
 
 float GetFiniteFloat(const char* key, float absent) {
   const float v = Prefs().GetFloat(key, absent);
@@ -39,50 +51,118 @@ float GetFiniteFloat(const char* key, float absent) {
 
 }  // namespace
 
-std::string PlayerDataPref::StoreName() { return Prefs().GetString("StoreName", "^_^"); }
-void PlayerDataPref::SetStoreName(std::string_view name) { Prefs().SetString("StoreName", name); }
-bool PlayerDataPref::FirstOpen() { return GetInvertedFlag("FirstOpen", 1); }
-void PlayerDataPref::SetFirstOpen(bool reported) { SetInvertedFlag("FirstOpen", reported); }
-bool PlayerDataPref::Reviewed() { return GetInvertedFlag("Reviewed", 1); }
-void PlayerDataPref::SetReviewed(bool reviewed) { SetInvertedFlag("Reviewed", reviewed); }
-bool PlayerDataPref::Music() { return GetInvertedFlag("MusicIsOn", 0); }
-void PlayerDataPref::SetMusic(bool on) { SetInvertedFlag("MusicIsOn", on); }
-bool PlayerDataPref::FxValue() { return GetInvertedFlag("FxIsOn", 0); }
-void PlayerDataPref::SetFxValue(bool on) { SetInvertedFlag("FxIsOn", on); }
-bool PlayerDataPref::WorkerHire() { return GetFlag("WorkerHire"); }
-void PlayerDataPref::SetWorkerHire(bool hired) { SetFlag("WorkerHire", hired); }
+std::string PlayerDataPref::StoreName() {
+  return Prefs().GetString("StoreName", "^_^");
+}
+void PlayerDataPref::SetStoreName(std::string_view name) {
+  Prefs().SetString("StoreName", name);
+}
+bool PlayerDataPref::FirstOpen() {
+  return GetInvertedFlag("FirstOpen", 1);
+}
+void PlayerDataPref::SetFirstOpen(bool reported) {
+  SetInvertedFlag("FirstOpen", reported);
+}
+bool PlayerDataPref::Reviewed() {
+  return GetInvertedFlag("Reviewed", 1);
+}
+void PlayerDataPref::SetReviewed(bool reviewed) {
+  SetInvertedFlag("Reviewed", reviewed);
+}
+bool PlayerDataPref::Music() {
+  return GetInvertedFlag("MusicIsOn", 0);
+}
+void PlayerDataPref::SetMusic(bool on) {
+  SetInvertedFlag("MusicIsOn", on);
+}
+bool PlayerDataPref::FxValue() {
+  return GetInvertedFlag("FxIsOn", 0);
+}
+void PlayerDataPref::SetFxValue(bool on) {
+  SetInvertedFlag("FxIsOn", on);
+}
+bool PlayerDataPref::WorkerHire() {
+  return GetFlag("WorkerHire");
+}
+void PlayerDataPref::SetWorkerHire(bool hired) {
+  SetFlag("WorkerHire", hired);
+}
 int PlayerDataPref::PlayerTutorialStep() {
   return Prefs().GetInt("PlayerTutorialStep", CustomConfig::customConfigValue().tutorialStep);
 }
-void PlayerDataPref::SetPlayerTutorialStep(int step) { Prefs().SetInt("PlayerTutorialStep", step); }
-float PlayerDataPref::TutorialProgress() { return GetFiniteFloat("TutorialProgress", 0); }
-void PlayerDataPref::SetTutorialProgress(float progress) { Prefs().SetFloat("TutorialProgress", progress); }
-bool PlayerDataPref::IsShowTutThrow() { return GetFlag("isShowTutThrow"); }
-void PlayerDataPref::SetIsShowTutThrow(bool shown) { SetFlag("isShowTutThrow", shown); }
-float PlayerDataPref::PlayerSensitivity() { return GetFiniteFloat("PlayerSensitivity", 0.5f); }
-void PlayerDataPref::SetPlayerSensitivity(float sensitivity) { Prefs().SetFloat("PlayerSensitivity", sensitivity); }
-int PlayerDataPref::Language() { return Prefs().GetInt("Language", -1); }
-void PlayerDataPref::SetLanguage(int language) { Prefs().SetInt("Language", language); }
-int PlayerDataPref::DropTracking() { return Prefs().GetInt("DropTracking", 1); }
-void PlayerDataPref::SetDropTracking(int step) { Prefs().SetInt("DropTracking", step); }
-int PlayerDataPref::ShelfCount() { return Prefs().GetInt("ShelfCount", 0); }
-void PlayerDataPref::SetShelfCount(int count) { Prefs().SetInt("ShelfCount", count); }
+void PlayerDataPref::SetPlayerTutorialStep(int step) {
+  Prefs().SetInt("PlayerTutorialStep", step);
+}
+float PlayerDataPref::TutorialProgress() {
+  return GetFiniteFloat("TutorialProgress", 0);
+}
+void PlayerDataPref::SetTutorialProgress(float progress) {
+  Prefs().SetFloat("TutorialProgress", progress);
+}
+bool PlayerDataPref::IsShowTutThrow() {
+  return GetFlag("isShowTutThrow");
+}
+void PlayerDataPref::SetIsShowTutThrow(bool shown) {
+  SetFlag("isShowTutThrow", shown);
+}
+float PlayerDataPref::PlayerSensitivity() {
+  return GetFiniteFloat("PlayerSensitivity", 0.5f);
+}
+void PlayerDataPref::SetPlayerSensitivity(float sensitivity) {
+  Prefs().SetFloat("PlayerSensitivity", sensitivity);
+}
+int PlayerDataPref::Language() {
+  return Prefs().GetInt("Language", -1);
+}
+void PlayerDataPref::SetLanguage(int language) {
+  Prefs().SetInt("Language", language);
+}
+int PlayerDataPref::DropTracking() {
+  return Prefs().GetInt("DropTracking", 1);
+}
+void PlayerDataPref::SetDropTracking(int step) {
+  Prefs().SetInt("DropTracking", step);
+}
+int PlayerDataPref::ShelfCount() {
+  return Prefs().GetInt("ShelfCount", 0);
+}
+void PlayerDataPref::SetShelfCount(int count) {
+  Prefs().SetInt("ShelfCount", count);
+}
 float PlayerDataPref::YesterdayBalance() {
   return CommonHelper::RoundToNearest(GetFiniteFloat("YesterdayBalance", 40), 2);
 }
-void PlayerDataPref::SetYesterdayBalance(float balance) { Prefs().SetFloat("YesterdayBalance", balance); }
-int PlayerDataPref::TaxDay() { return Prefs().GetInt("TaxDay", -1); }
-float PlayerDataPref::TaxTaken() { return GetFiniteFloat("TaxTaken", 0); }
+void PlayerDataPref::SetYesterdayBalance(float balance) {
+  Prefs().SetFloat("YesterdayBalance", balance);
+}
+int PlayerDataPref::TaxDay() {
+  return Prefs().GetInt("TaxDay", -1);
+}
+float PlayerDataPref::TaxTaken() {
+  return GetFiniteFloat("TaxTaken", 0);
+}
 void PlayerDataPref::SetTaxTaken(int day, float amount) {
   Prefs().SetInt("TaxDay", day);
   Prefs().SetFloat("TaxTaken", amount);
 }
-bool PlayerDataPref::IsX2Time() { return GetFlag("IsX2Time"); }
-void PlayerDataPref::SetIsX2Time(bool running) { SetFlag("IsX2Time", running); }
-int PlayerDataPref::CurrentX2Time() { return Prefs().GetInt("CurrentX2Time", 0); }
-void PlayerDataPref::SetCurrentX2Time(int seconds) { Prefs().SetInt("CurrentX2Time", seconds); }
-int PlayerDataPref::Quality() { return CurrentEngine().device().qualityLevel; }
-void PlayerDataPref::SetQuality(int level) { CurrentEngine().device().qualityLevel = level; }
+bool PlayerDataPref::IsX2Time() {
+  return GetFlag("IsX2Time");
+}
+void PlayerDataPref::SetIsX2Time(bool running) {
+  SetFlag("IsX2Time", running);
+}
+int PlayerDataPref::CurrentX2Time() {
+  return Prefs().GetInt("CurrentX2Time", 0);
+}
+void PlayerDataPref::SetCurrentX2Time(int seconds) {
+  Prefs().SetInt("CurrentX2Time", seconds);
+}
+int PlayerDataPref::Quality() {
+  return CurrentEngine().device().qualityLevel;
+}
+void PlayerDataPref::SetQuality(int level) {
+  CurrentEngine().device().qualityLevel = level;
+}
 
 UserData& PlayerDataPref::userData() {
   auto& r = Records();
@@ -120,7 +200,9 @@ TrashDataList& PlayerDataPref::trashDataList() {
   return *r.trashDataList;
 }
 
-void PlayerDataPref::LoadUserData() { Records().userData = UserData::Load(); }
+void PlayerDataPref::LoadUserData() {
+  Records().userData = UserData::Load();
+}
 
 void PlayerDataPref::SaveUserData() {
   SaveRecord(kUserData, userData());
@@ -150,7 +232,9 @@ EndDayData PlayerDataPref::LoadDayData() {
   return day;
 }
 
-void PlayerDataPref::SaveDay() { SaveRecord(kEndDayData, endDayData()); }
+void PlayerDataPref::SaveDay() {
+  SaveRecord(kEndDayData, endDayData());
+}
 
 TrashDataList PlayerDataPref::LoadTrashData() {
   TrashDataList trash;
@@ -158,7 +242,9 @@ TrashDataList PlayerDataPref::LoadTrashData() {
   return trash;
 }
 
-void PlayerDataPref::SaveTrashData() { SaveRecord(kTrashData, trashDataList()); }
+void PlayerDataPref::SaveTrashData() {
+  SaveRecord(kTrashData, trashDataList());
+}
 
 std::optional<DeliveryData> PlayerDataPref::LoadDelivery() {
   DeliveryData delivery;
@@ -203,7 +289,8 @@ void PlayerDataPref::AddCustomer() {
 }
 
 void PlayerDataPref::SpendEnergy(int energy) {
-  for (CustomProperty* p : {&levelProperty(), &timeProperty()}) p->energy_spend = SaturatingAdd(p->energy_spend, energy);
+  for (CustomProperty* p : {&levelProperty(), &timeProperty()})
+    p->energy_spend = SaturatingAdd(p->energy_spend, energy);
 }
 
 void PlayerDataPref::SpendMoney(float money) {

@@ -19,7 +19,9 @@ const std::string& ProductSOData::TagPriceKey() const {
   return tagPriceKey_;
 }
 
-float ProductSOData::MaxTagPrice() const { return std::max(marketPrice * kMaxMarkup, GetPrice()); }
+float ProductSOData::MaxTagPrice() const {
+  return std::max(marketPrice * kMaxMarkup, GetPrice());
+}
 
 float ProductSOData::GetTagPrice() const {
   const float cost = GetPrice();
@@ -42,7 +44,9 @@ void ProductSOData::SetTagPrice(float price) const {
   CurrentEngine().prefs().SetFloat(TagPriceKey(), price);
 }
 
-bool ProductSOData::IsLowerPrice() const { return GetTagPrice() <= GetPrice(); }
+bool ProductSOData::IsLowerPrice() const {
+  return GetTagPrice() <= GetPrice();
+}
 
 int ProductSOData::MaxUnitsInSlot() const {
   const int64_t perLayer = std::max(inShelfPos.maxDisplay, 2);

@@ -38,7 +38,8 @@ bool ShelfData::Sanitize(const std::string& source) {
     }
     const ProductSOData* product = catalogue->GetItemDataByName(itemName[i]);
     if (!product || product->type != ItemType::Product) {
-      problem("slot " + std::to_string(i) + " names \"" + itemName[i] + "\", which the catalogue does not sell; emptied");
+      problem("slot " + std::to_string(i) + " names \"" + itemName[i] +
+              "\", which the catalogue does not sell; emptied");
       clear();
       continue;
     }
@@ -46,8 +47,8 @@ bool ShelfData::Sanitize(const std::string& source) {
       problem("slot " + std::to_string(i) + " holds " + std::to_string(itemNumber[i]) + " units; emptied");
       itemNumber[i] = 0;
     } else if (itemNumber[i] > product->MaxUnitsInSlot()) {
-      problem("slot " + std::to_string(i) + " holds " + std::to_string(itemNumber[i]) + " units of \"" +
-              itemName[i] + "\", more than a slot takes; lowered to " + std::to_string(product->MaxUnitsInSlot()));
+      problem("slot " + std::to_string(i) + " holds " + std::to_string(itemNumber[i]) + " units of \"" + itemName[i] +
+              "\", more than a slot takes; lowered to " + std::to_string(product->MaxUnitsInSlot()));
       itemNumber[i] = product->MaxUnitsInSlot();
     }
     if (!std::isfinite(tagPrice[i]) || tagPrice[i] < 0) {

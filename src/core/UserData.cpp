@@ -83,7 +83,9 @@ int UserData::ExpToLeave(int level) {
   return static_cast<int>(need);
 }
 
-bool UserData::CanSpend(float aMoney) const { return aMoney <= money; }
+bool UserData::CanSpend(float aMoney) const {
+  return aMoney <= money;
+}
 
 bool UserData::Spend(float aMoney) {
   if (!std::isfinite(aMoney) || aMoney < 0) {
@@ -118,7 +120,9 @@ void UserData::AddE(int value) {
   updateResource();
 }
 
-bool UserData::CanSpendEnergy(int aEnergy) const { return energy >= aEnergy; }
+bool UserData::CanSpendEnergy(int aEnergy) const {
+  return energy >= aEnergy;
+}
 
 bool UserData::SpendEnergy(int aEnergy) {
   if (aEnergy < 0) {
@@ -132,7 +136,9 @@ bool UserData::SpendEnergy(int aEnergy) {
   return true;
 }
 
-void UserData::AddStoreExp() { AddStoreExp(kExpPerSale); }
+void UserData::AddStoreExp() {
+  AddStoreExp(kExpPerSale);
+}
 
 void UserData::AddStoreExp(int exp) {
   const int level = storeLevel;
@@ -149,7 +155,9 @@ void UserData::AddStoreExp(int exp) {
   updateStoreLevel();
 }
 
-int UserData::GetExpMAX() const { return ExpToLeave(storeLevel); }
+int UserData::GetExpMAX() const {
+  return ExpToLeave(storeLevel);
+}
 
 void UserData::AddLicenses(const LicenseSOData* licenses) {
   if (!licenses) {

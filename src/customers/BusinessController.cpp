@@ -108,8 +108,8 @@ void BusinessController::CheckData() {
   for (size_t i = 0; i < records.size(); ++i) {
     const std::shared_ptr<CashierData>& record = records[i];
     auto drop = [&](const char* why) {
-      engine::LogError("saved cashier \"{}\" at checkout {}: {}; dropped", record->cashierName,
-                       record->checkoutTableId, why);
+      engine::LogError("saved cashier \"{}\" at checkout {}: {}; dropped", record->cashierName, record->checkoutTableId,
+                       why);
       data->RemoveCashier(record.get());
     };
     const std::string* templateName = TemplateOf(record->cashierName);

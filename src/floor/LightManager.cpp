@@ -36,7 +36,8 @@ void LightManager::Update() {
     }
     if (!LampPreset.DirectionalColour.keys.empty())
       for (auto& lamp : SpotLights)
-        if (engine::Light* l = lamp.get(); l && l->isActiveAndEnabled()) l->colour = LampPreset.DirectionalColour.Evaluate(t);
+        if (engine::Light* l = lamp.get(); l && l->isActiveAndEnabled())
+          l->colour = LampPreset.DirectionalColour.Evaluate(t);
   }
   if (CanUpdate && !sky) TimeOfDay = std::min(1440.0f, TimeOfDay + time().deltaTime() * TimeMultiplier * 0.25f);
 }

@@ -14,9 +14,7 @@ struct LightPreset {
     v("DirectionalColour", DirectionalColour);
     v("FogColour", FogColour);
   }
-  bool set() const {
-    return !AmbientColour.keys.empty() || !DirectionalColour.keys.empty() || !FogColour.keys.empty();
-  }
+  bool set() const { return !AmbientColour.keys.empty() || !DirectionalColour.keys.empty() || !FogColour.keys.empty(); }
 };
 
 }  // namespace Game::Scripts::GamePlay

@@ -20,9 +20,8 @@ void MyLightManager::Start() {
     for (auto* light : root->GetComponentsInChildren<engine::Light>(true)) SpotLights.emplace_back(light);
   if (!sky) sky = scene().FindComponent<SkyTime>();
   // Directional lights (sun, moon) are not lamps.
-  std::erase_if(SpotLights, [](const engine::Ref<engine::Light>& l) {
-    return !l || l->type == engine::LightType::Directional;
-  });
+  std::erase_if(SpotLights,
+                [](const engine::Ref<engine::Light>& l) { return !l || l->type == engine::LightType::Directional; });
   lightIntensity_.clear();
   for (auto& l : SpotLights) lightIntensity_.push_back(l->intensity);
 }

@@ -21,7 +21,8 @@ void TrafficManager::Update() {
 TrafficCar* TrafficManager::SpawnCar() {
   if (carTemplateNames.empty() || paths.empty()) return nullptr;
   auto& rng = engine().random();
-  const std::string& name = carTemplateNames[static_cast<size_t>(rng.Range(0, static_cast<int>(carTemplateNames.size())))];
+  const std::string& name =
+      carTemplateNames[static_cast<size_t>(rng.Range(0, static_cast<int>(carTemplateNames.size())))];
   engine::SceneNode* path = paths[static_cast<size_t>(rng.Range(0, static_cast<int>(paths.size())))].get();
   TrafficCar* car = pool_.GetObject(name, name, &node());
   if (!car || !path) return nullptr;

@@ -57,7 +57,8 @@ void DailyRevPanel::Show() {
   }
   const EndDayData& day = PlayerDataPref::endDayData();
   if (auto* t = txtDay.get()) t->OnChangeArguments(std::to_string(day.passDay));
-  SetText(txtCustomer, engine::NumberFormat::General(CommonHelper::RoundToNearest(static_cast<float>(day.totalCustomers), 2)));
+  SetText(txtCustomer,
+          engine::NumberFormat::General(CommonHelper::RoundToNearest(static_cast<float>(day.totalCustomers), 2)));
   SetText(yesterdayBalance, Money(PlayerDataPref::YesterdayBalance()));
   SetText(txtRevenues, Money(CommonHelper::RoundToNearest(day.totalRev, 2)));
   SetText(txtTotalSpending, Money(CommonHelper::RoundToNearest(day.totalSpending, 2)));

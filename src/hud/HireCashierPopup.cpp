@@ -81,7 +81,8 @@ void HireCashierPopup::CalculateCashPrice() {
     return;
   }
   // Cheap candidates with much energy chosen would otherwise cost less than nothing.
-  currentPrice = std::max(0.0f, CommonHelper::RoundToNearest(price + (kBaseEnergy - energyCost) * kDollarsPerEnergy, 2));
+  currentPrice =
+      std::max(0.0f, CommonHelper::RoundToNearest(price + (kBaseEnergy - energyCost) * kDollarsPerEnergy, 2));
   if (auto* label = txtPrice.get()) label->text = CommonHelper::ConvertMoney(currentPrice);
 }
 

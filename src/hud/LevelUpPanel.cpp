@@ -33,7 +33,9 @@ const T* FirstAtLevel(const std::vector<const T*>& list, int level) {
 }
 }  // namespace
 
-LevelUpPanel* LevelUpPanel::instance() { return current; }
+LevelUpPanel* LevelUpPanel::instance() {
+  return current;
+}
 
 int LevelUpPanel::EnergyReward(int level) {
   const float energy = (static_cast<float>(level) / 50.0f + 1.0f) * 5.0f;
@@ -128,10 +130,11 @@ void LevelUpPanel::Hide(bool isX2) {
   }
   group->interactable = false;
   engine().tweens().KillTarget(group);
-  TweenHelper::TweenChangeAlphaCanvasGroup(*group, 0, kFade, true).OnComplete([closed, target = engine::Ref<engine::CanvasGroup>(group)] {
-    if (auto* g = target.get()) g->blocksRaycasts = false;
-    closed();
-  });
+  TweenHelper::TweenChangeAlphaCanvasGroup(*group, 0, kFade, true)
+      .OnComplete([closed, target = engine::Ref<engine::CanvasGroup>(group)] {
+        if (auto* g = target.get()) g->blocksRaycasts = false;
+        closed();
+      });
 }
 
 void LevelUpPanel::X2Reward() {
@@ -157,7 +160,9 @@ void LevelUpPanel::RegisterMethods() {
   r.RegisterMethod("X2Reward", &LevelUpPanel::X2Reward);
 }
 
-void LevelUpPanel::Awake() { current = this; }
+void LevelUpPanel::Awake() {
+  current = this;
+}
 
 void LevelUpPanel::OnDestroy() {
   if (current == this) current = nullptr;

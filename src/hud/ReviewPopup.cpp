@@ -73,8 +73,7 @@ void ReviewPopup::StarClick(int starRate) {
     Click();
     SwitchTo(starRate >= kGoodStars ? goodReview.get() : badReview.get());
   }
-  for (size_t i = 0; i < star.size(); ++i)
-    CommonHelper::ActiveObject(star[i], static_cast<int>(i) < starRate);
+  for (size_t i = 0; i < star.size(); ++i) CommonHelper::ActiveObject(star[i], static_cast<int>(i) < starRate);
   if (auto* b = submitButton.get()) b->SetInteractable(starRate > 0);
 }
 

@@ -16,7 +16,9 @@ namespace {
 TimeScaleController* current = nullptr;
 }
 
-TimeScaleController* TimeScaleController::instance() { return current; }
+TimeScaleController* TimeScaleController::instance() {
+  return current;
+}
 
 float TimeScaleController::GameSpeed() {
   return current ? current->gameSpeed : 1.0f;
@@ -68,7 +70,9 @@ void TimeScaleController::RegisterMethods() {
   engine::ComponentRegistry::Global().RegisterMethod("X2OnClick", &TimeScaleController::X2OnClick);
 }
 
-void TimeScaleController::Awake() { current = this; }
+void TimeScaleController::Awake() {
+  current = this;
+}
 
 void TimeScaleController::OnDestroy() {
   if (current == this) current = nullptr;

@@ -63,13 +63,27 @@ void TutorialManager::ResetTutorial() {
   LoadStep();
 }
 
-void TutorialManager::AddToCart() { NextAt(*this, 14); }
-void TutorialManager::BuyTutorial() { NextAt(*this, 15); }
-void TutorialManager::ScrollItem() { NextAt(*this, 22); }
-void TutorialManager::OnSetPriceClick() { NextAt(*this, 8); }
-void TutorialManager::ClickStoreTab() { NextAt(*this, 21); }
-void TutorialManager::ManagementClick() { NextAt(*this, 19); }
-void TutorialManager::BuyLicenseSuccess() { NextAt(*this, 20); }
+void TutorialManager::AddToCart() {
+  NextAt(*this, 14);
+}
+void TutorialManager::BuyTutorial() {
+  NextAt(*this, 15);
+}
+void TutorialManager::ScrollItem() {
+  NextAt(*this, 22);
+}
+void TutorialManager::OnSetPriceClick() {
+  NextAt(*this, 8);
+}
+void TutorialManager::ClickStoreTab() {
+  NextAt(*this, 21);
+}
+void TutorialManager::ManagementClick() {
+  NextAt(*this, 19);
+}
+void TutorialManager::BuyLicenseSuccess() {
+  NextAt(*this, 20);
+}
 
 void TutorialManager::SetPriceOnChangeOK() {
   if (currentStep() != 9 || !isActiveAndEnabled()) return;

@@ -38,10 +38,18 @@ constexpr const char* kScene = R"({"nodes": [
      "material": {"baseColour": "#22dd22"}}}]}
 ]})";
 
-int Brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
-bool Reddish(const uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; }
-bool Greenish(const uint8_t* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; }
-bool PureGreen(const uint8_t* p) { return p[1] > 230 && p[0] < 30 && p[2] < 30; }
+int Brightness(const uint8_t* p) {
+  return p[0] + p[1] + p[2];
+}
+bool Reddish(const uint8_t* p) {
+  return p[0] > p[1] + 40 && p[0] > p[2] + 40;
+}
+bool Greenish(const uint8_t* p) {
+  return p[1] > p[0] + 40 && p[1] > p[2] + 40;
+}
+bool PureGreen(const uint8_t* p) {
+  return p[1] > 230 && p[0] < 30 && p[2] < 30;
+}
 
 class RendererTest : public grocer::testing::EngineTest {
  protected:

@@ -40,7 +40,9 @@ const char* const kWorld = R"(
    "components": [{"type": "MeshRenderer", "fields": {"size": [1.5, 1.5, 1.5],
      "material": {"baseColour": "#dd2222", "unlit": true}}}]})";
 
-bool Dark(const uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90; }
+bool Dark(const uint8_t* p) {
+  return p[0] < 90 && p[1] < 90 && p[2] < 90;
+}
 bool Near(const uint8_t* p, int r, int g, int b, int tolerance = 40) {
   return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
 }
@@ -104,18 +106,18 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   ASSERT_TRUE(engine->RequireService<TextMetrics>().hasFont());
   ASSERT_TRUE(Load({
       Node("Panel", {Rect(10, 150, 200, 70), Comp("Image", R"({"colour":[0.95,0.95,0.95,1]})")},
-           {Node("Text", {Rect(10, 5, 180, 60),
-                          Comp("Label", R"({"text":"Grocer <b>42</b>","fontSize":30,"colour":[0,0,0,1],)"
-                                        R"("alignment":3,"wrap":false})")})}),
+           {Node("Text",
+                 {Rect(10, 5, 180, 60), Comp("Label", R"({"text":"Grocer <b>42</b>","fontSize":30,"colour":[0,0,0,1],)"
+                                                      R"("alignment":3,"wrap":false})")})}),
       Node("Badge", {Rect(230, 170, 70, 50), Comp("Image", R"({"colour":[0,0,1,1],"cornerRadius":12})")}),
-      Node("Use", {Rect(220, 80, 90, 60), Comp("Image", R"({"colour":[0,0.5,0,1]})"),
-                   Comp("Button", R"({"shortcut":"E"})")}),
+      Node("Use",
+           {Rect(220, 80, 90, 60), Comp("Image", R"({"colour":[0,0.5,0,1]})"), Comp("Button", R"({"shortcut":"E"})")}),
       Node("Code", {Rect(120, 55, 100, 28), Comp("Label", R"({"text":"A-1","font":"Mono","fontSize":20})")}),
-      Node("Field", {Rect(10, 95, 100, 36), Comp("Image"), Comp("InputField", R"({"textComponent":"Canvas/Field/Text"})")},
+      Node("Field",
+           {Rect(10, 95, 100, 36), Comp("Image"), Comp("InputField", R"({"textComponent":"Canvas/Field/Text"})")},
            {Node("Text", {Rect(4, 0, 92, 36), Comp("Label", R"({"fontSize":24,"colour":[0,0,0,1]})")})}),
       Node("Bar", {Rect(10, 20, 300, 30), Comp("Image", R"({"colour":[0.3,0.3,0.3,1]})")},
-           {Node("Fill", {Rect(0, 0, 300, 30),
-                          Comp("Image", R"({"colour":[1,0,0,1],"type":2,"fillAmount":0.3})")})}),
+           {Node("Fill", {Rect(0, 0, 300, 30), Comp("Image", R"({"colour":[1,0,0,1],"type":2,"fillAmount":0.3})")})}),
   }));
   auto* field = engine->scenes().active().Find("Canvas/Field")->GetComponent<InputField>();
   field->ActivateInputField();
@@ -219,12 +221,12 @@ TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {
       // A list's viewport: its row reaches far beyond it.
       Node("View", {Rect(230, 205, 80, 30), Comp("RectMask2D")},
            {Node("Row", {Rect(-20, -40, 120, 100), Comp("Image", R"({"colour":[1,0,1,1]})")})}),
-      Node("Hidden", {Rect(20, 20, 100, 50), Comp("CanvasGroup", R"({"alpha":0})"),
-                      Comp("Image", R"({"colour":[1,1,0,1]})")}),
+      Node("Hidden",
+           {Rect(20, 20, 100, 50), Comp("CanvasGroup", R"({"alpha":0})"), Comp("Image", R"({"colour":[1,1,0,1]})")}),
       Node("Text", {Rect(130, 20, 180, 50), Comp("Label", label)}),
       // A popup half way through its opening scale.
-      R"({"name":"Popup","scale":[0.5,0.5,1],"components":[)" + Rect(130, 70, 180, 50) + "," +
-          Comp("Label", label) + "]}",
+      R"({"name":"Popup","scale":[0.5,0.5,1],"components":[)" + Rect(130, 70, 180, 50) + "," + Comp("Label", label) +
+          "]}",
   }));
   const Bitmap frame = Frame();
 
@@ -275,8 +277,7 @@ TEST_F(UiRenderTest, TheDeveloperOverlayOpensWithF1AndKeepsClicksOverIt) {
   platform.SetTap(&overlay);
   engine->RequireService<OverlayStats>().Set("customers", 7);
   // A button under the whole screen counts the clicks that reach the game.
-  ASSERT_TRUE(Load({Node("Everything", {Rect(0, 0, w, h), Comp("Image", R"({"colour":[1,1,1,1]})"),
-                                        Comp("Button")})}));
+  ASSERT_TRUE(Load({Node("Everything", {Rect(0, 0, w, h), Comp("Image", R"({"colour":[1,1,1,1]})"), Comp("Button")})}));
   int clicks = 0;
   engine->scenes().active().Find("Canvas/Everything")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
   const auto click = [&](Vec2 at) {

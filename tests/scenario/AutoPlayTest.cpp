@@ -64,9 +64,9 @@ engine::Json WithoutWallClock(const engine::Json& j) {
 
 TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   grocer::testing::TempDir dir;
-  auto report = RunGrocer("--autoplay --days " + std::to_string(kDays) + " --seed 1 --data-dir " +
-                        (dir.path() / "data").string(),
-                    dir.path() / "r.json");
+  auto report =
+      RunGrocer("--autoplay --days " + std::to_string(kDays) + " --seed 1 --data-dir " + (dir.path() / "data").string(),
+                dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;
@@ -144,17 +144,19 @@ TEST(AutoPlayTest, FullStoreOpenedAtSixInTheEveningEndsTheDayAfterMidnight) {
     prefs.SetInt("PlayerTutorialStep", 24);
     prefs.SetString("EndDayData", R"({"passDay":0,"time":18,"totalCustomers":0,"totalSpending":0,"totalRev":0})");
     // The two shelves of a new store, every slot full and priced at the market.
-    prefs.SetString("ShelfData",
-                    R"({"list": [{"id": 1, "itemName": ["BottledWater", "PotatoChips", "CannedBeans", "Spaghetti"],)"
-                    R"( "itemNumber": [36, 20, 36, 32], "tagPrice": [0.85, 1.49, 1.19, 1.39],)"
-                    R"( "position": {"x": 2, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0},)"
-                    R"({"id": 2, "itemName": ["TomatoSoup", "BottledWater", "PotatoChips", "CannedBeans"],)"
-                    R"( "itemNumber": [36, 36, 20, 36], "tagPrice": [1.29, 0.85, 1.49, 1.19],)"
-                    R"( "position": {"x": 5, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0}]})");
+    prefs.SetString(
+        "ShelfData",
+        R"({"list": [{"id": 1, "itemName": ["BottledWater", "PotatoChips", "CannedBeans", "Spaghetti"],)"
+        R"( "itemNumber": [36, 20, 36, 32], "tagPrice": [0.85, 1.49, 1.19, 1.39],)"
+        R"( "position": {"x": 2, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0},)"
+        R"({"id": 2, "itemName": ["TomatoSoup", "BottledWater", "PotatoChips", "CannedBeans"],)"
+        R"( "itemNumber": [36, 36, 20, 36], "tagPrice": [1.29, 0.85, 1.49, 1.19],)"
+        R"( "position": {"x": 5, "y": 0, "z": 10.5}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0}]})");
     prefs.SetInt("ShelfCount", 2);
     ASSERT_TRUE(prefs.Flush());
   }
-  auto report = RunGrocer("--autoplay --days 1 --seconds 900 --seed 4 --data-dir " + data.string(), dir.path() / "r.json");
+  auto report =
+      RunGrocer("--autoplay --days 1 --seconds 900 --seed 4 --data-dir " + data.string(), dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;

@@ -21,7 +21,7 @@ TEST(HeadlessRunTest, RunsForTheGivenGameTimeAndWritesTheReport) {
   grocer::testing::TempDir dir;
   const auto report = dir.path() / "r.json";
   ASSERT_EQ(RunGrocer("--headless --seconds 10 --seed 3 --data-dir " + (dir.path() / "data").string() + " --report " +
-                report.string()),
+                      report.string()),
             0);
   std::ifstream in(report);
   std::stringstream text;

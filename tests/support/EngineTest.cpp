@@ -15,9 +15,13 @@ engine::EngineOptions TestEngineOptions() {
   return options;
 }
 
-EngineTest::EngineTest() { engine = std::make_unique<engine::Engine>(TestEngineOptions()); }
+EngineTest::EngineTest() {
+  engine = std::make_unique<engine::Engine>(TestEngineOptions());
+}
 
-EngineTest::~EngineTest() { engine.reset(); }
+EngineTest::~EngineTest() {
+  engine.reset();
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
@@ -38,7 +42,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { engine::Logger::Instance().RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+  engine::Logger::Instance().RemoveSink(sink_);
+}
 
 bool LogCapture::Contains(const std::string& fragment) const {
   for (const auto& e : errors_)

@@ -22,7 +22,9 @@ inline std::string Comp(const std::string& type, const std::string& fields = "")
   return R"({"type":")" + type + R"(","fields":)" + fields + "}";
 }
 
-inline std::string Num(float v) { return std::to_string(v); }
+inline std::string Num(float v) {
+  return std::to_string(v);
+}
 
 /// A rectangle whose bottom-left corner sits at (x, y) of its parent's bottom-left.
 inline std::string Rect(float x, float y, float w, float h) {
@@ -40,7 +42,8 @@ inline std::string Node(const std::string& name, const std::vector<std::string>&
 /// A root canvas of constant pixel size.
 inline std::string CanvasNode(const std::string& name, const std::vector<std::string>& children, int sortingOrder = 0,
                               const std::vector<std::string>& more = {}) {
-  std::vector<std::string> comps{Comp("Canvas", R"({"scaleMode":0,"sortingOrder":)" + std::to_string(sortingOrder) + "}")};
+  std::vector<std::string> comps{
+      Comp("Canvas", R"({"scaleMode":0,"sortingOrder":)" + std::to_string(sortingOrder) + "}")};
   comps.insert(comps.end(), more.begin(), more.end());
   return Node(name, comps, children);
 }

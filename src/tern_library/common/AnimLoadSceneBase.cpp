@@ -4,7 +4,9 @@
 
 namespace Tern_Library::Common {
 
-void AnimLoadSceneBase::SetupDefault() { node().SetActive(false); }
+void AnimLoadSceneBase::SetupDefault() {
+  node().SetActive(false);
+}
 
 void AnimLoadSceneBase::BeforeLoad(const std::string&, std::function<void()> onComplete) {
   if (onComplete) onComplete();

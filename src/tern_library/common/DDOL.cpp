@@ -44,12 +44,16 @@ void DDOL::OnApplicationPause(bool pause) {
     state = AppState::PauseApp;
   } else {
     switch (state) {
-      case AppState::OpenApp: OnBackToTheGame.Invoke(); break;
+      case AppState::OpenApp:
+        OnBackToTheGame.Invoke();
+        break;
       case AppState::PauseApp:
         state = AppState::ResumeApp;
         OnAppResume.Invoke();
         break;
-      case AppState::ResumeApp: OnAppResume.Invoke(); break;
+      case AppState::ResumeApp:
+        OnAppResume.Invoke();
+        break;
     }
   }
   OnApplicationPauseE.Invoke(pause);

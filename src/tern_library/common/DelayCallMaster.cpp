@@ -17,8 +17,7 @@ engine::Routine DelayCallMaster::WaitAndDoIE(float time, std::function<void()> O
   if (OnComplete) OnComplete();
 }
 
-engine::Routine DelayCallMaster::RepeatCall(float timeRate, std::function<void(int)> action,
-                                            bool isUsingUnscaleTime) {
+engine::Routine DelayCallMaster::RepeatCall(float timeRate, std::function<void(int)> action, bool isUsingUnscaleTime) {
   int frameNumb = 0;
   for (;;) {
     if (action) action(frameNumb);

@@ -39,8 +39,12 @@ float LastLineStart(int n, int count, float space) {
   return m < 2 ? 0.5f : 0.5f - space * static_cast<float>(m - 1) * 0.5f;
 }
 
-int LineOf(int n, int i) { return n == 0 ? 0 : n == -1 ? -i : i / n; }
-int PlaceInLine(int n, int i) { return n == 0 ? i : n == -1 ? 0 : i % n; }
+int LineOf(int n, int i) {
+  return n == 0 ? 0 : n == -1 ? -i : i / n;
+}
+int PlaceInLine(int n, int i) {
+  return n == 0 ? i : n == -1 ? 0 : i % n;
+}
 
 }  // namespace
 
@@ -90,9 +94,9 @@ void GridControlSize::LayoutVertical(RectTransform& container, const std::vector
     const float x = anchorsSpace * static_cast<float>(column) + base;
     RectTransform& item = *items[static_cast<size_t>(i)];
     item.anchorMin = item.anchorMax = Vec2(x, 1);
-    item.anchoredPosition = Vec2(0, -heightItem * 0.5f - (heightItem + static_cast<float>(spaceOfRow)) *
-                                                              static_cast<float>(row) -
-                                        static_cast<float>(topDistance));
+    item.anchoredPosition =
+        Vec2(0, -heightItem * 0.5f - (heightItem + static_cast<float>(spaceOfRow)) * static_cast<float>(row) -
+                    static_cast<float>(topDistance));
   }
 }
 
@@ -113,18 +117,18 @@ void GridControlSize::LayoutHorizontal(RectTransform& container, const std::vect
   anchorsTopLastCol = LastLineStart(n, count, anchorsSpace);
   for (int i = 0; i < count; ++i) {
     const int column = LineOf(n, i), row = PlaceInLine(n, i);
-    container.sizeDelta = Vec2((static_cast<float>(spaceOfCol) + widthItem) * static_cast<float>(column + 1) -
-                                   static_cast<float>(spaceOfCol) + static_cast<float>(leftDistance) +
-                                   static_cast<float>(rightDistance),
-                               realHeigh);
+    container.sizeDelta =
+        Vec2((static_cast<float>(spaceOfCol) + widthItem) * static_cast<float>(column + 1) -
+                 static_cast<float>(spaceOfCol) + static_cast<float>(leftDistance) + static_cast<float>(rightDistance),
+             realHeigh);
     const float base = isAlignmentCenter && column == lastCol ? anchorsTopLastCol : anchorsTop;
     const float y = 1 - (anchorsSpace * static_cast<float>(row) + base);
     RectTransform& item = *items[static_cast<size_t>(i)];
     item.anchorMin = item.anchorMax = Vec2(0, y);
-    item.anchoredPosition = Vec2(widthItem * 0.5f + (widthItem + static_cast<float>(spaceOfCol)) *
-                                                        static_cast<float>(column) +
-                                     static_cast<float>(leftDistance),
-                                 0);
+    item.anchoredPosition =
+        Vec2(widthItem * 0.5f + (widthItem + static_cast<float>(spaceOfCol)) * static_cast<float>(column) +
+                 static_cast<float>(leftDistance),
+             0);
   }
 }
 

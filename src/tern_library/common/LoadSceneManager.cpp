@@ -44,8 +44,7 @@ LoadSceneManager* LoadSceneManager::Instance() {
   engine::Engine* e = engine::Engine::Current();
   DDOL* hub = DDOL::Instance();
   if (!e || !hub) return nullptr;
-  engine::SceneNode* canvas =
-      engine::SceneBuilder::Instantiate(*e, hub->node().scene(), kCanvasTemplate, &hub->node());
+  engine::SceneNode* canvas = engine::SceneBuilder::Instantiate(*e, hub->node().scene(), kCanvasTemplate, &hub->node());
   if (!canvas) {
     engine::LogError("LoadSceneManager: cannot create the loading canvas \"{}\"", kCanvasTemplate);
     return nullptr;
@@ -192,7 +191,9 @@ void LoadSceneManager::ApplyCanvasOrder() {
   if (canvas && setting) canvas->sortingOrder = setting->orderInLayer;
 }
 
-std::string LoadSceneManager::CurrentScene() const { return engine().scenes().active().name(); }
+std::string LoadSceneManager::CurrentScene() const {
+  return engine().scenes().active().name();
+}
 
 void LoadSceneManager::RemoveAllAnimObj() {
   for (const auto& ref : listAnim)

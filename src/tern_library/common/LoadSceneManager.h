@@ -64,8 +64,7 @@ class LoadSceneManager : public engine::Component {
 
  private:
   AnimLoadSceneBase* SpawnAnim(const std::string& animTemplate);
-  engine::Routine LoadRoutine(std::string sceneName, engine::Ref<AnimLoadSceneBase> anim,
-                              std::function<void()> onDone);
+  engine::Routine LoadRoutine(std::string sceneName, engine::Ref<AnimLoadSceneBase> anim, std::function<void()> onDone);
   void OnEngineSceneLoaded(const std::string& sceneName);
   /// Draws the loading canvas above the scenes' canvases, at the settings' order.
   void ApplyCanvasOrder();

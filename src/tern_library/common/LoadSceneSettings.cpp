@@ -4,6 +4,8 @@
 
 namespace Tern_Library::Common {
 
-void LoadSceneSettings::Preload() { LoadSceneManager::Instance(); }
+void LoadSceneSettings::Preload() {
+  LoadSceneManager::Instance();
+}
 
 }  // namespace Tern_Library::Common

@@ -86,9 +86,13 @@ std::string Master::ColorRichText(const std::string& st, const std::string& hexa
   return "<color=#" + hexaColor + ">" + st + "</color>";
 }
 
-void Master::ChangeAlpha(engine::Image& image, float a) { image.colour.a = a; }
+void Master::ChangeAlpha(engine::Image& image, float a) {
+  image.colour.a = a;
+}
 
-void Master::ChangeAlpha(engine::Label& text, float a) { text.colour.a = a; }
+void Master::ChangeAlpha(engine::Label& text, float a) {
+  text.colour.a = a;
+}
 
 engine::Canvas* Master::GetTopmostCanvas(const engine::Component& component) {
   return engine::Canvas::RootOf(component.node());

@@ -13,9 +13,13 @@ engine::Random& RandomMaster::Rng() {
   return fallback;
 }
 
-bool RandomMaster::RandomRate(float rate) { return Rng().Value() * 100.0f < rate; }
+bool RandomMaster::RandomRate(float rate) {
+  return Rng().Value() * 100.0f < rate;
+}
 
-int RandomMaster::RandomRate(std::span<const float> listRate) { return IndexOfDraw(listRate, Rng().Value() * 100.0f); }
+int RandomMaster::RandomRate(std::span<const float> listRate) {
+  return IndexOfDraw(listRate, Rng().Value() * 100.0f);
+}
 
 int RandomMaster::IndexOfDraw(std::span<const float> listRate, float draw) {
   float sum = 0;

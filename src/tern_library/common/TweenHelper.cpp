@@ -68,7 +68,9 @@ void SetPosition(SceneNode& node, const Vec3& p, bool local) {
     node.SetPosition(p);
 }
 
-Vec3 PositionOf(const SceneNode& node, bool local) { return local ? node.localPosition() : node.position(); }
+Vec3 PositionOf(const SceneNode& node, bool local) {
+  return local ? node.localPosition() : node.position();
+}
 
 void SetAxis(SceneNode& node, int axis, float value, bool local) {
   Vec3 p = PositionOf(node, local);
@@ -119,7 +121,9 @@ TweenHelper* TweenHelper::Ins() {
   return e ? e->RequireService<TweenHelperSetup>().asset : nullptr;
 }
 
-void TweenHelper::Setup() { Ins(); }
+void TweenHelper::Setup() {
+  Ins();
+}
 
 float TweenHelper::DurationFromVelocity(float distance, float velocity) {
   if (!(velocity > 0)) {
@@ -184,8 +188,8 @@ TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group,
   return Clocked(engine::TweenAlpha(group, to, duration), isUsingUnscaleTime);
 }
 
-TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float start, float to,
-                                                     float duration, bool isUsingUnscaleTime) {
+TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float start, float to, float duration,
+                                                     bool isUsingUnscaleTime) {
   group.alpha = start;
   return TweenChangeAlphaCanvasGroup(group, to, duration, isUsingUnscaleTime);
 }
@@ -253,8 +257,8 @@ TweenHandle TweenHelper::TweenSizeDelta(engine::RectTransform& rect, const engin
   return Clocked(engine::TweenSizeDelta(rect, to, duration), isUsingUnscaleTime);
 }
 
-TweenHandle TweenHelper::TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& start,
-                                        const engine::Vec2& to, float duration, bool isUsingUnscaleTime) {
+TweenHandle TweenHelper::TweenSizeDelta(engine::RectTransform& rect, const engine::Vec2& start, const engine::Vec2& to,
+                                        float duration, bool isUsingUnscaleTime) {
   rect.sizeDelta = start;
   return TweenSizeDelta(rect, to, duration, isUsingUnscaleTime);
 }
@@ -383,8 +387,7 @@ TweenHandle TweenHelper::TweenScale(SceneNode& trans, float to, float duration, 
   return TweenScaleTime(trans, Vec3(to), duration, isUsingUnscaleTime);
 }
 
-TweenHandle TweenHelper::TweenScale(SceneNode& trans, float start, float to, float duration,
-                                    bool isUsingUnscaleTime) {
+TweenHandle TweenHelper::TweenScale(SceneNode& trans, float start, float to, float duration, bool isUsingUnscaleTime) {
   return TweenScaleTime(trans, Vec3(start), Vec3(to), duration, isUsingUnscaleTime);
 }
 
@@ -402,8 +405,7 @@ TweenHandle TweenHelper::TweenScaleY(SceneNode& trans, float to, float duration,
   return Clocked(handle, isUsingUnscaleTime);
 }
 
-TweenHandle TweenHelper::TweenScaleY(SceneNode& trans, float start, float to, float duration,
-                                     bool isUsingUnscaleTime) {
+TweenHandle TweenHelper::TweenScaleY(SceneNode& trans, float start, float to, float duration, bool isUsingUnscaleTime) {
   Vec3 s = trans.localScale();
   s.y = start;
   trans.SetLocalScale(s);
@@ -475,8 +477,8 @@ TweenHandle TweenHelper::TweenMoveVelocityY(SceneNode& trans, float start, float
 
 // ---- jumps -------------------------------------------------------------------------------------
 
-TweenHandle TweenHelper::TweenJumpTime(SceneNode& trans, const Vec3& to, float jumpPower, int numJump,
-                                       float duration, bool isLocal, bool isUsingUnscaleTime) {
+TweenHandle TweenHelper::TweenJumpTime(SceneNode& trans, const Vec3& to, float jumpPower, int numJump, float duration,
+                                       bool isLocal, bool isUsingUnscaleTime) {
   EngineOf(trans);
   return Clocked(engine::TweenJump(trans, to, jumpPower, numJump, duration, isLocal), isUsingUnscaleTime);
 }
@@ -547,8 +549,7 @@ TweenHandle TweenHelper::TweenFloatTime(float from, float to, float duration, st
   return engine::TweenFloat(e->tweens(), from, to, duration, std::move(onUpdate));
 }
 
-TweenHandle TweenHelper::TweenFloatVelocity(float from, float to, float velocity,
-                                            std::function<void(float)> onUpdate) {
+TweenHandle TweenHelper::TweenFloatVelocity(float from, float to, float velocity, std::function<void(float)> onUpdate) {
   return TweenFloatTime(from, to, DurationFromVelocity(to - from, velocity), std::move(onUpdate));
 }
 
@@ -605,7 +606,9 @@ engine::SequenceHandle TweenHelper::ScaleConfirm(SceneNode& trans, std::function
   return s;
 }
 
-TweenHandle TweenHelper::JumpTo(SceneNode& trans, const Vec3& to) { return TweenJumpTime(trans, to, 3, 1, 0.5f); }
+TweenHandle TweenHelper::JumpTo(SceneNode& trans, const Vec3& to) {
+  return TweenJumpTime(trans, to, 3, 1, 0.5f);
+}
 
 engine::SequenceHandle TweenHelper::FallToGroundAnim(SceneNode& trans) {
   EngineOf(trans).tweens().KillTarget(&trans);

@@ -68,8 +68,7 @@ class TweenHelper {
   static engine::TweenHandle TweenColorImage(engine::Image& image, const engine::Colour& to, float duration,
                                              bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenColorImage(engine::Image& image, const engine::Colour& start,
-                                             const engine::Colour& to, float duration,
-                                             bool isUsingUnscaleTime = false);
+                                             const engine::Colour& to, float duration, bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenerColorText(engine::Label& text, const engine::Colour& to, float duration,
                                               bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenerColorText(engine::Label& text, const engine::Colour& start,
@@ -129,8 +128,8 @@ class TweenHelper {
   // Local scale. A uniform value v means (v, v, v).
   static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, const engine::Vec3& to, float duration,
                                             bool isUsingUnscaleTime = false);
-  static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, const engine::Vec3& start,
-                                            const engine::Vec3& to, float duration, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, const engine::Vec3& start, const engine::Vec3& to,
+                                            float duration, bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, float to, float duration,
                                             bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenScaleTime(engine::SceneNode& trans, float start, float to, float duration,
@@ -153,9 +152,8 @@ class TweenHelper {
   // Position (world, or local with isLocal).
   static engine::TweenHandle TweenMoveTime(engine::SceneNode& trans, const engine::Vec3& to, float duration,
                                            bool isLocal = false, bool isUsingUnscaleTime = false);
-  static engine::TweenHandle TweenMoveTime(engine::SceneNode& trans, const engine::Vec3& start,
-                                           const engine::Vec3& to, float duration, bool isLocal = false,
-                                           bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenMoveTime(engine::SceneNode& trans, const engine::Vec3& start, const engine::Vec3& to,
+                                           float duration, bool isLocal = false, bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenMoveVelocity(engine::SceneNode& trans, const engine::Vec3& to, float velocity,
                                                bool isLocal = false, bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenMoveVelocity(engine::SceneNode& trans, const engine::Vec3& start,
@@ -175,30 +173,28 @@ class TweenHelper {
   static engine::TweenHandle TweenJumpTime(engine::SceneNode& trans, const engine::Vec3& to, float jumpPower,
                                            int numJump, float duration, bool isLocal = false,
                                            bool isUsingUnscaleTime = false);
-  static engine::TweenHandle TweenJumpTime(engine::SceneNode& trans, const engine::Vec3& start,
-                                           const engine::Vec3& to, float jumpPower, int numJump, float duration,
-                                           bool isLocal = false, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenJumpTime(engine::SceneNode& trans, const engine::Vec3& start, const engine::Vec3& to,
+                                           float jumpPower, int numJump, float duration, bool isLocal = false,
+                                           bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenJumpVelocity(engine::SceneNode& trans, const engine::Vec3& to, float jumpPower,
                                                int numJump, float velocity, bool isLocal = false,
                                                bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenJumpVelocity(engine::SceneNode& trans, const engine::Vec3& start,
-                                               const engine::Vec3& to, float jumpPower, int numJump,
-                                               float velocity, bool isLocal = false,
-                                               bool isUsingUnscaleTime = false);
+                                               const engine::Vec3& to, float jumpPower, int numJump, float velocity,
+                                               bool isLocal = false, bool isUsingUnscaleTime = false);
 
   /// Rotation to Euler angles; a `start` sets the Euler angles of the same space first.
   static engine::TweenHandle TweenRotate(engine::SceneNode& trans, const engine::Vec3& to, float duration,
                                          engine::RotateMode mode = engine::RotateMode::Fast, bool isLocal = false,
                                          bool isUsingUnscaleTime = false);
-  static engine::TweenHandle TweenRotate(engine::SceneNode& trans, const engine::Vec3& start,
-                                         const engine::Vec3& to, float duration,
-                                         engine::RotateMode mode = engine::RotateMode::Fast, bool isLocal = false,
-                                         bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenRotate(engine::SceneNode& trans, const engine::Vec3& start, const engine::Vec3& to,
+                                         float duration, engine::RotateMode mode = engine::RotateMode::Fast,
+                                         bool isLocal = false, bool isUsingUnscaleTime = false);
 
   /// Shakes the position and comes back to where it was.
-  static engine::TweenHandle TweenShake(engine::SceneNode& trans, float duration, float strength = 1,
-                                        int vibrato = 10, float randomness = 90, bool snapping = false,
-                                        bool fadeOut = true, bool isUsingUnscaleTime = false);
+  static engine::TweenHandle TweenShake(engine::SceneNode& trans, float duration, float strength = 1, int vibrato = 10,
+                                        float randomness = 90, bool snapping = false, bool fadeOut = true,
+                                        bool isUsingUnscaleTime = false);
 
   /// Calls `callback` after `delayTime` seconds.
   static engine::TweenHandle TweenDelay(float delayTime, std::function<void()> callback,
@@ -207,8 +203,7 @@ class TweenHelper {
   // Virtual values on the game clock, passed to `onUpdate` at every step.
   static engine::TweenHandle TweenIntTime(int from, int to, float duration, std::function<void(int)> onUpdate);
   static engine::TweenHandle TweenIntVelocity(int from, int to, float velocity, std::function<void(int)> onUpdate);
-  static engine::TweenHandle TweenFloatTime(float from, float to, float duration,
-                                            std::function<void(float)> onUpdate);
+  static engine::TweenHandle TweenFloatTime(float from, float to, float duration, std::function<void(float)> onUpdate);
   static engine::TweenHandle TweenFloatVelocity(float from, float to, float velocity,
                                                 std::function<void(float)> onUpdate);
 

@@ -59,8 +59,8 @@ TEST_F(AnimationPlayerTest, LidClipIsSampledAtStartMiddleAndEnd) {
     float time;
     float tilt;
   };
-  for (const Case& c : {Case{"Open", 0, 0}, Case{"Open", 0.25f, -55}, Case{"Open", 0.5f, -110},
-                        Case{"Open", 9, -110}, Case{"Close", 0.125f, -82.5f}, Case{"Close", 0.5f, 0}}) {
+  for (const Case& c : {Case{"Open", 0, 0}, Case{"Open", 0.25f, -55}, Case{"Open", 0.5f, -110}, Case{"Open", 9, -110},
+                        Case{"Close", 0.125f, -82.5f}, Case{"Close", 0.5f, 0}}) {
     ASSERT_TRUE(player->Sample(c.clip, c.time));
     EXPECT_LT(OffBy(c.tilt), 0.01f) << c.clip << " at " << c.time;
   }

@@ -102,8 +102,8 @@ TEST_F(SceneFormatTest, ErrorsNameTheFileAndThePlace) {
     assets().Override("scenes/Bad.json", c.text);
     LogCapture capture;
     engine->scenes().LoadSceneNow("Bad");
-    EXPECT_TRUE(capture.Contains(c.expected)) << c.expected << "\n got: "
-                                              << (capture.errors().empty() ? "" : capture.errors()[0]);
+    EXPECT_TRUE(capture.Contains(c.expected))
+        << c.expected << "\n got: " << (capture.errors().empty() ? "" : capture.errors()[0]);
   }
 }
 

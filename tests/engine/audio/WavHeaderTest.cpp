@@ -30,7 +30,9 @@ std::string Chunk(const std::string& id, uint32_t claimed, size_t actual) {
   return c;
 }
 
-std::string Riff(const std::string& body) { return "RIFF" + std::string("\x00\x00\x00\x00", 4) + "WAVE" + body; }
+std::string Riff(const std::string& body) {
+  return "RIFF" + std::string("\x00\x00\x00\x00", 4) + "WAVE" + body;
+}
 
 TEST(WavHeaderTest, ReadsLengthPastOtherChunks) {
   // An odd-sized chunk before the format is padded to an even size.
@@ -52,12 +54,12 @@ TEST(WavHeaderTest, RejectsOrClampsBadHeaders) {
       "",
       "RIFF",
       Riff(""),
-      Riff(Fmt(1, 1, 8000, 16)),                                    // no data
-      Riff(Chunk("data", 4, 4) + Fmt(1, 1, 8000, 16)),              // data first
-      Riff(Fmt(1, 1, 0, 16) + Chunk("data", 4, 4)),                 // zero rate
-      Riff(Fmt(1, 0, 8000, 16) + Chunk("data", 4, 4)),              // zero channels
-      Riff(Fmt(2, 1, 8000, 4) + Chunk("data", 4, 4)),               // ADPCM
-      Riff(Fmt(1, 1, 8000, 16).substr(0, 14)),                      // truncated fmt
+      Riff(Fmt(1, 1, 8000, 16)),                        // no data
+      Riff(Chunk("data", 4, 4) + Fmt(1, 1, 8000, 16)),  // data first
+      Riff(Fmt(1, 1, 0, 16) + Chunk("data", 4, 4)),     // zero rate
+      Riff(Fmt(1, 0, 8000, 16) + Chunk("data", 4, 4)),  // zero channels
+      Riff(Fmt(2, 1, 8000, 4) + Chunk("data", 4, 4)),   // ADPCM
+      Riff(Fmt(1, 1, 8000, 16).substr(0, 14)),          // truncated fmt
   };
   for (const auto& b : bad) {
     std::string why;

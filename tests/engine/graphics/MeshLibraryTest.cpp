@@ -57,7 +57,8 @@ TEST(MeshLibraryTest, EveryPrimitiveIsAWellFormedOutwardSurface) {
     }
     int flipped = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-      const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &d = m.vertices[m.indices[t + 2]];
+      const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                       &d = m.vertices[m.indices[t + 2]];
       const Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
       if (glm::length(face) < 1e-6f) continue;  // the capsule's empty middle band when it has none
       if (glm::dot(face, a.normal + b.normal + d.normal) <= 0) ++flipped;

@@ -163,7 +163,7 @@ TEST_F(RenderDataTest, PartsOfOneMeshAndStateShareABatchWithTheirOwnColours) {
   Box({0, 0, 5}, Colour::White(), {0.4f, 0.2f, 0.2f});  // another size: another mesh
   MeshRenderer& lit = Box({0, 0, 4}, Colour::White());
   lit.material.unlit = true;
-  Box({0, 0, -5}, Colour::White());  // behind the camera
+  Box({0, 0, -5}, Colour::White());   // behind the camera
   Box({0, 0, 500}, Colour::White());  // past the far plane
   MeshRenderer& nearGlass = Box({0, 0, 3}, Colour(1, 1, 1, 0.5f));
   MeshRenderer& farGlass = Box({0, 0, 9}, Colour(1, 1, 1, 0.5f), {0.3f, 0.3f, 0.3f});
@@ -241,9 +241,9 @@ TEST_F(RenderDataTest, CullingFollowsTheCameraAndItsFieldOfView) {
   Camera& cam = MakeCamera();
   cam.node().SetEulerAngles({0, 90, 0});  // now looking along +X
   Box({5, 0, 0}, Colour::White());
-  Box({5, 0, 2.5f}, Colour::White());   // left of centre, inside a 60 degree view
-  Box({0, 0, 5}, Colour::White());      // straight off to the side
-  Box({-5, 0, 0}, Colour::White());     // behind
+  Box({5, 0, 2.5f}, Colour::White());  // left of centre, inside a 60 degree view
+  Box({0, 0, 5}, Colour::White());     // straight off to the side
+  Box({-5, 0, 0}, Colour::White());    // behind
   RenderQueue q;
   BeginFrame(q, cam);
   q.AddRenderers(registry());

@@ -145,7 +145,8 @@ TEST_F(InputTest, TheFingerHeldGestureReportsMovementSinceTheLastEvent) {
   Step();
   input().InjectPointerUp(4, {725, 390});
   Step();
-  EXPECT_EQ(log, (std::vector<std::string>{"down 4", "held 4 0,0", "held 4 20,-10", "held 4 0,0", "held 4 5,0", "up 4"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"down 4", "held 4 0,0", "held 4 20,-10", "held 4 0,0", "held 4 5,0", "up 4"}));
 
   // A finger that starts on a button is the button's: no gesture, and it clicks.
   log.clear();
@@ -201,7 +202,9 @@ TEST_F(InputTest, PollingSeesEachEventForOneFrame) {
   Step();
   EXPECT_TRUE(input().GetKeyUp(Key::Space));
 
-  auto phase = [&](int id) { return input().FindPointer(id) ? input().FindPointer(id)->phase : PointerPhase::Canceled; };
+  auto phase = [&](int id) {
+    return input().FindPointer(id) ? input().FindPointer(id)->phase : PointerPhase::Canceled;
+  };
   input().InjectPointerDown(2, {700, 100});
   Step();
   EXPECT_EQ(phase(2), PointerPhase::Began);

@@ -42,10 +42,10 @@ class PlatformInputTest : public EngineTest {
 
 TEST(KeyCodeTest, UsbScanCodesNameTheKeys) {
   const std::vector<std::pair<int, Key>> cases = {
-      {4, Key::A},      {29, Key::Z},         {30, Key::Digit1}, {39, Key::Digit0},      {40, Key::Enter},
-      {41, Key::Escape}, {43, Key::Tab},      {44, Key::Space},  {58, Key::F1},          {69, Key::F12},
-      {79, Key::Right}, {82, Key::Up},        {88, Key::KeypadEnter}, {98, Key::Keypad0}, {225, Key::LeftShift},
-      {57, Key::None},  {0, Key::None},       {-3, Key::None},   {1000, Key::None}};
+      {4, Key::A},       {29, Key::Z},   {30, Key::Digit1},      {39, Key::Digit0},  {40, Key::Enter},
+      {41, Key::Escape}, {43, Key::Tab}, {44, Key::Space},       {58, Key::F1},      {69, Key::F12},
+      {79, Key::Right},  {82, Key::Up},  {88, Key::KeypadEnter}, {98, Key::Keypad0}, {225, Key::LeftShift},
+      {57, Key::None},   {0, Key::None}, {-3, Key::None},        {1000, Key::None}};
   for (const auto& [usage, key] : cases) EXPECT_EQ(KeyFromUsbUsage(usage), key) << usage;
 }
 
@@ -170,7 +170,7 @@ TEST_F(PlatformInputTest, ADeveloperTapKeepsItsPressesAndTheirReleases) {
   platform.SetTap(&tap);
   tap.capture = true;
   platform.MouseButton(1, true, {250, 570}, false);  // over the button
-  tap.capture = false;                                // the pointer left the window meanwhile
+  tap.capture = false;                               // the pointer left the window meanwhile
   platform.MouseButton(1, false, {250, 570}, false);
   platform.KeyEvent(8, true);  // E
   tap.capture = true;

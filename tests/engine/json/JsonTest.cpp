@@ -47,10 +47,9 @@ TEST(JsonTest, WritesFieldsInOrderWithTheirForms) {
   Record r;
   r.list = {1, 2};
   r.money = 0.1f;
-  EXPECT_EQ(ToJson(r).Dump(),
-            R"({"list":[1,2],"level":1,"money":0.1,"flag":true,"name":"^_^","kind":3,)"
-            R"("position":{"x":1.0,"y":2.0,"z":3.0},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-            R"("inner":{"count":5}})");
+  EXPECT_EQ(ToJson(r).Dump(), R"({"list":[1,2],"level":1,"money":0.1,"flag":true,"name":"^_^","kind":3,)"
+                              R"("position":{"x":1.0,"y":2.0,"z":3.0},"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
+                              R"("inner":{"count":5}})");
 }
 
 TEST(JsonTest, RoundTripKeepsValues) {
@@ -87,12 +86,9 @@ TEST(JsonTest, BadValuesAreReportedAndNeverPoisonTheRecord) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"level":"seven"})", "/level: expected an integer"},
-      {R"({"level":1e20})", "/level: integer out of range"},
-      {R"({"level":2.5})", "/level: expected an integer"},
-      {R"({"money":1e300})", "/money: number out of range"},
-      {R"({"list":{}})", "/list: expected an array"},
-      {R"({"rotation":{"x":0,"y":0,"z":0,"w":0}})", ""},
+      {R"({"level":"seven"})", "/level: expected an integer"}, {R"({"level":1e20})", "/level: integer out of range"},
+      {R"({"level":2.5})", "/level: expected an integer"},     {R"({"money":1e300})", "/money: number out of range"},
+      {R"({"list":{}})", "/list: expected an array"},          {R"({"rotation":{"x":0,"y":0,"z":0,"w":0}})", ""},
   };
   for (const auto& c : cases) {
     Record r;

@@ -70,6 +70,8 @@ class NavWorld : public grocer::testing::EngineTest {
   }
 };
 
-inline float Flat(const Vec3& a, const Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+inline float Flat(const Vec3& a, const Vec3& b) {
+  return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace navtest

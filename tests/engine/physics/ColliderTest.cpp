@@ -100,7 +100,8 @@ TEST_F(ColliderTest, OnlySolidUnmovingCollidersAreStaticGeometry) {
   // A sphere is handed over as a closed surface wound outward, like the boxes.
   ASSERT_GT(g.triangleCount(), 24u);
   for (size_t t = 24; t < g.triangleCount(); ++t) {
-    const Vec3 a = g.vertices[g.indices[t * 3]], b = g.vertices[g.indices[t * 3 + 1]], c = g.vertices[g.indices[t * 3 + 2]];
+    const Vec3 a = g.vertices[g.indices[t * 3]], b = g.vertices[g.indices[t * 3 + 1]],
+               c = g.vertices[g.indices[t * 3 + 2]];
     EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - Vec3(0, 5, 0)), 0) << t;
   }
   (void)wall;

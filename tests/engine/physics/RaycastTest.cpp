@@ -62,12 +62,9 @@ TEST_F(RaycastTest, BadRaysHitNothing) {
     Ray ray;
     float maxDistance;
   } cases[] = {
-      {"zero direction", {{0, 1, 0}, {0, 0, 0}}, 10},
-      {"zero length", {{0, 1, 0}, {0, 0, 1}}, 0},
-      {"negative length", {{0, 1, 0}, {0, 0, 1}}, -5},
-      {"NaN length", {{0, 1, 0}, {0, 0, 1}}, nan},
-      {"NaN direction", {{0, 1, 0}, {nan, 0, 1}}, 10},
-      {"infinite direction", {{0, 1, 0}, {0, 0, inf}}, 10},
+      {"zero direction", {{0, 1, 0}, {0, 0, 0}}, 10},  {"zero length", {{0, 1, 0}, {0, 0, 1}}, 0},
+      {"negative length", {{0, 1, 0}, {0, 0, 1}}, -5}, {"NaN length", {{0, 1, 0}, {0, 0, 1}}, nan},
+      {"NaN direction", {{0, 1, 0}, {nan, 0, 1}}, 10}, {"infinite direction", {{0, 1, 0}, {0, 0, inf}}, 10},
       {"NaN origin", {{nan, 1, 0}, {0, 0, 1}}, 10},
   };
   for (const Case& c : cases) {
@@ -128,7 +125,8 @@ TEST_F(RaycastTest, TriggersAreHitOnlyWhenAsked) {
   EXPECT_EQ(hit.node, slot);
 
   // RaycastAll: one hit per collider, nearest first.
-  const auto all = physics().RaycastAll(Forward({0, 1, 0}), 5, LayerMask::Everything(), QueryTriggerInteraction::Collide);
+  const auto all =
+      physics().RaycastAll(Forward({0, 1, 0}), 5, LayerMask::Everything(), QueryTriggerInteraction::Collide);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].node, zone);
   EXPECT_EQ(all[1].node, slot);

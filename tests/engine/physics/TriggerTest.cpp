@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/json/Json.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;

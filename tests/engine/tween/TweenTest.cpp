@@ -48,8 +48,8 @@ TEST_F(TweenTest, EaseTable) {
     Ease ease;
     float t, expected;
   };
-  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f},
-                        {Ease::OutBack, 1.0f, 1.0f},      {Ease::InBack, 0.0f, 0.0f}, {Ease::OutBounce, 1.0f, 1.0f},
+  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f}, {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f},
+                        {Ease::OutBack, 1.0f, 1.0f},  {Ease::InBack, 0.0f, 0.0f},  {Ease::OutBounce, 1.0f, 1.0f},
                         {Ease::InOutSine, 0.5f, 0.5f}};
   for (const auto& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
   // Out-back overshoots before settling: what popups rely on.
@@ -70,9 +70,9 @@ TEST_F(TweenTest, YoyoLoopsEndWhereTheyStartAfterAnEvenCount) {
 TEST_F(TweenTest, SequenceRunsStepsInOrderAndCallbacksOnce) {
   std::vector<std::string> log;
   auto seq = tweens().NewSequence();
-  seq.Append(TweenScale(*node, Vec3(1.35f), 0.2f))
-      .Append(TweenScale(*node, Vec3(1), 0.1f))
-      .AppendCallback([&] { log.push_back("done"); });
+  seq.Append(TweenScale(*node, Vec3(1.35f), 0.2f)).Append(TweenScale(*node, Vec3(1), 0.1f)).AppendCallback([&] {
+    log.push_back("done");
+  });
   Step(12);
   EXPECT_NEAR(node->localScale().x, 1.35f, 0.02f);
   EXPECT_TRUE(log.empty());

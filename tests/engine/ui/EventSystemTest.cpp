@@ -32,8 +32,8 @@ class EventSystemTest : public EngineTest {
   void Count(const std::string& path, int& counter) {
     ButtonAt(path)->onClick.AddListener([&counter] { ++counter; });
   }
-  static std::string ButtonNode(const std::string& name, float x, float y, const std::vector<std::string>& children = {},
-                                bool active = true) {
+  static std::string ButtonNode(const std::string& name, float x, float y,
+                                const std::vector<std::string>& children = {}, bool active = true) {
     return Node(name, {Rect(x, y, 100, 100), Comp("Image"), Comp("Button")}, children, active);
   }
 };
@@ -54,8 +54,9 @@ TEST_F(EventSystemTest, CanvasGroupsAndInactiveNodesKeepTapsFromAButton) {
       {"button inactive", "{}", false, false, true},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(LoadUiScene(*engine, {CanvasNode("Canvas", {Node("Panel", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", c.groupFields)},
-                                                                      {ButtonNode("Button", 300, 300, {}, c.buttonActive)})})}));
+    ASSERT_TRUE(LoadUiScene(
+        *engine, {CanvasNode("Canvas", {Node("Panel", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", c.groupFields)},
+                                             {ButtonNode("Button", 300, 300, {}, c.buttonActive)})})}));
     int clicks = 0, world = 0;
     Count("Canvas/Panel/Button", clicks);
     const int id = input().onFingerDown.AddListener([&world](const Finger&) { ++world; });
@@ -68,9 +69,11 @@ TEST_F(EventSystemTest, CanvasGroupsAndInactiveNodesKeepTapsFromAButton) {
 
 TEST_F(EventSystemTest, AnInnerGroupCanIgnoreTheGroupsAbove) {
   ASSERT_TRUE(LoadUiScene(
-      *engine, {CanvasNode("Canvas", {Node("Outer", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", R"({"interactable":false,"alpha":0.5})")},
-                                           {Node("Inner", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", R"({"ignoreParentGroups":true})")},
-                                                 {ButtonNode("Button", 300, 300)})})})}));
+      *engine,
+      {CanvasNode("Canvas",
+                  {Node("Outer", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", R"({"interactable":false,"alpha":0.5})")},
+                        {Node("Inner", {Rect(0, 0, 1280, 720), Comp("CanvasGroup", R"({"ignoreParentGroups":true})")},
+                              {ButtonNode("Button", 300, 300)})})})}));
   int clicks = 0;
   Count("Canvas/Outer/Inner/Button", clicks);
   EXPECT_TRUE(ui().Press("Canvas/Outer/Inner/Button"));
@@ -86,9 +89,11 @@ TEST_F(EventSystemTest, TheTopmostWidgetTakesTheTap) {
       {CanvasNode("Main",
                   {ButtonNode("Back", 300, 300), ButtonNode("Front", 330, 330),
                    Node("Picture", {Rect(0, 0, 1280, 720), Comp("Image", R"({"raycastTarget":false})")}),
-                   ButtonNode("Labelled", 600, 300, {Node("Text", {Rect(0, 0, 100, 100), Comp("Label", R"({"raycastTarget":true})")})})},
+                   ButtonNode("Labelled", 600, 300,
+                              {Node("Text", {Rect(0, 0, 100, 100), Comp("Label", R"({"raycastTarget":true})")})})},
                   1),
-       CanvasNode("Below", {ButtonNode("Hidden", 300, 300)}, 0), CanvasNode("Above", {ButtonNode("Popup", 800, 300)}, 5)}));
+       CanvasNode("Below", {ButtonNode("Hidden", 300, 300)}, 0),
+       CanvasNode("Above", {ButtonNode("Popup", 800, 300)}, 5)}));
   int back = 0, front = 0, hidden = 0, labelled = 0;
   Count("Main/Back", back);
   Count("Main/Front", front);
@@ -139,7 +144,7 @@ TEST_F(EventSystemTest, AClickNeedsTheReleaseOnTheSameButton) {
 
 TEST_F(EventSystemTest, TheTintFollowsTheButtonsState) {
   ASSERT_TRUE(LoadUiScene(*engine, {CanvasNode("Canvas", {Node("Group", {Rect(0, 0, 1280, 720), Comp("CanvasGroup")},
-                                                                {ButtonNode("A", 100, 100)})})}));
+                                                               {ButtonNode("A", 100, 100)})})}));
   Button* button = ButtonAt("Canvas/Group/A");
   Image* image = button->GetComponent<Image>();
   const Vec2 onA = ScreenAt(*engine, 150, 150);
@@ -162,7 +167,9 @@ TEST_F(EventSystemTest, TheTintFollowsTheButtonsState) {
 }
 
 TEST_F(EventSystemTest, TheRelayDeliversPressAndReleaseToItsListeners) {
-  ASSERT_TRUE(LoadUiScene(*engine, {CanvasNode("Canvas", {Node("Hold", {Rect(100, 100, 100, 100), Comp("Image"), Comp("EventTrigger")})})}));
+  ASSERT_TRUE(LoadUiScene(
+      *engine,
+      {CanvasNode("Canvas", {Node("Hold", {Rect(100, 100, 100, 100), Comp("Image"), Comp("EventTrigger")})})}));
   auto* relay = scene().Find("Canvas/Hold")->GetComponent<EventTrigger>();
   std::vector<std::string> heard;
   relay->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { heard.push_back("down"); });

@@ -29,12 +29,12 @@ class KeyboardTest : public EngineTest {
     // "Use" (E) in a panel; two "Q" buttons, the later one drawn on top; a text field; a
     // "Close" button on Esc; a modal blocker that starts hidden.
     ASSERT_TRUE(LoadUiScene(
-        *engine, {CanvasNode("Canvas", {Node("Panel", {Rect(0, 0, 1280, 720), Comp("CanvasGroup")},
-                                             {button("Use", 100, "E"), button("Back", 300, "Q"),
-                                              button("Front", 500, "Q"), button("Close", 700, "Escape"),
-                                              Node("Field", {Rect(900, 100, 200, 60), Comp("Image"),
-                                                             Comp("InputField")})}),
-                                        Node("Modal", {Rect(0, 0, 1280, 720), Comp("Image")}, {}, false)})}));
+        *engine,
+        {CanvasNode("Canvas", {Node("Panel", {Rect(0, 0, 1280, 720), Comp("CanvasGroup")},
+                                    {button("Use", 100, "E"), button("Back", 300, "Q"), button("Front", 500, "Q"),
+                                     button("Close", 700, "Escape"),
+                                     Node("Field", {Rect(900, 100, 200, 60), Comp("Image"), Comp("InputField")})}),
+                               Node("Modal", {Rect(0, 0, 1280, 720), Comp("Image")}, {}, false)})}));
     for (const char* name : {"Use", "Back", "Front", "Close"})
       ButtonAt(name)->onClick.AddListener([this, name] { clicks.push_back(name); });
   }
@@ -113,12 +113,14 @@ TEST_F(KeyboardTest, EscapeAsksTheNewestHandlerFirstThenTheUi) {
     asked.push_back("settings");
     return false;  // nothing of its own open
   });
-  input().AddEscapeHandler([&] {
-    asked.push_back("panel");
-    const bool closed = panelOpen;
-    panelOpen = false;
-    return closed;
-  }, &ButtonAt("Use")->node());
+  input().AddEscapeHandler(
+      [&] {
+        asked.push_back("panel");
+        const bool closed = panelOpen;
+        panelOpen = false;
+        return closed;
+      },
+      &ButtonAt("Use")->node());
   Press(Key::Escape);
   EXPECT_EQ(asked, Names{"panel"});
   EXPECT_EQ(Clicks(), Names{}) << "taken by a handler: the Esc button is not clicked";

@@ -34,10 +34,10 @@ void CollectStrings(const Json& json, std::string& out) {
 
 TEST(FontCatalogTest, TheGlyphRangesCoverEnglishGermanFilipinoAndVietnamese) {
   std::string texts =
-      "Größe, Straße, Übergröße, ẞ, Äpfel kosten 2,49 € – „gut“ "       // German
-      "Mag-ingat ka! Piña, Niño, ₱1,250.00 • "                          // Filipino
-      "Tiếng Việt: Đồng, ơ ư ă â ê ô, ặ ẫ ỹ ự ờ, 25.000 ₫ … "           // Vietnamese, precomposed
-      "Vie\xcc\xa3t "                                                   // and with a combining dot
+      "Größe, Straße, Übergröße, ẞ, Äpfel kosten 2,49 € – „gut“ "           // German
+      "Mag-ingat ka! Piña, Niño, ₱1,250.00 • "                              // Filipino
+      "Tiếng Việt: Đồng, ơ ư ă â ê ô, ặ ẫ ỹ ự ờ, 25.000 ₫ … "               // Vietnamese, precomposed
+      "Vie\xcc\xa3t "                                                       // and with a combining dot
       "Price: $12.99 (50% off) #1 @ 10:30 ~ {0} [x] | \\ ^ _ ` ™ ‘’ “” —";  // English and signs
   // The game's own tables for these languages, wherever they exist.
   Assets assets(GROCER_TEST_ASSET_DIR);
@@ -75,15 +75,30 @@ TEST(FontCatalogTest, FontFilesAreFoundThroughTheFallbackList) {
     std::string expected;  // empty: none found
   };
   const std::vector<Case> cases = {
-      {"", false, {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"",
+       false,
+       {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
        "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
-      {"", false, {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-      {"Sans", true, {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
+      {"",
+       false,
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"Sans",
+       true,
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-      {"sans", false, {"/own/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
+      {"sans",
+       false,
+       {"/own/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
        "/own/noto/NotoSans-Regular.ttf"},
-      {"mono", false, {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-      {"Comic", false, {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"mono",
+       false,
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+      {"Comic",
+       false,
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
       {"", false, {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"}, ""},
   };
   for (const auto& c : cases) {
@@ -136,10 +151,10 @@ TEST(TextLayoutTest, LinesBreakAtSpacesNewlinesAndInsideOverlongWords) {
   const float none = std::numeric_limits<float>::infinity();
   const std::vector<Case> cases = {
       {"one two three", none, {"one two three"}, 120},
-      {"one two three", 75, {"one two ", "three"}, 65},   // "one two" is 65 wide; the space hangs
-      {"one two three", 65, {"one two ", "three"}, 65},   // exactly fits
+      {"one two three", 75, {"one two ", "three"}, 65},  // "one two" is 65 wide; the space hangs
+      {"one two three", 65, {"one two ", "three"}, 65},  // exactly fits
       {"one two three", 60, {"one ", "two ", "three"}, 50},
-      {"abcdefgh", 30, {"abc", "def", "gh"}, 30},           // no space: break where it must
+      {"abcdefgh", 30, {"abc", "def", "gh"}, 30},  // no space: break where it must
       {"ab\n\ncd", none, {"ab", "", "cd"}, 20},
       {"", none, {""}, 0},
   };
@@ -196,11 +211,12 @@ class LabelMeasureTest : public EngineTest {
 
 TEST_F(LabelMeasureTest, LabelsMeasureWithTheEstimateOrTheLoadedFontAndFittersFollow) {
   ASSERT_TRUE(LoadUiScene(
-      *engine, {CanvasNode("Canvas", {Node("Badge", {Rect(0, 0, 10, 10), Comp("Label", R"({"text":"12","fontSize":20})"),
-                                                     Comp("ContentSizeFitter", R"({"horizontalFit":1,"verticalFit":1})")}),
-                                      Node("Note", {Rect(0, 100, 100, 10),
-                                                    Comp("Label", R"({"text":"one two three four","fontSize":20})"),
-                                                    Comp("ContentSizeFitter", R"({"verticalFit":1})")})})}));
+      *engine,
+      {CanvasNode("Canvas",
+                  {Node("Badge", {Rect(0, 0, 10, 10), Comp("Label", R"({"text":"12","fontSize":20})"),
+                                  Comp("ContentSizeFitter", R"({"horizontalFit":1,"verticalFit":1})")}),
+                   Node("Note", {Rect(0, 100, 100, 10), Comp("Label", R"({"text":"one two three four","fontSize":20})"),
+                                 Comp("ContentSizeFitter", R"({"verticalFit":1})")})})}));
   auto* badge = scene().Find("Canvas/Badge")->GetComponent<Label>();
   auto* note = scene().Find("Canvas/Note")->GetComponent<Label>();
   auto& ui = engine->RequireService<UiEventSystem>();

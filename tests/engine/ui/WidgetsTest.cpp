@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTweens.h"
-#include "engine/ui/CanvasGroup.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiScene.h"
 
@@ -93,13 +93,15 @@ TEST_F(WidgetsTest, ASliderFollowsTheFingerAndRoundsToWholeNumbers) {
   // A 200-unit track from x = 100 to 300 with a fill and a handle.
   ASSERT_TRUE(LoadUiScene(
       *engine,
-      {CanvasNode("Canvas", {Node("Slider",
-                                  {Rect(100, 100, 200, 20), Comp("Image"),
-                                   Comp("Slider", R"({"minValue":0,"maxValue":10,"wholeNumbers":true,"value":4,
+      {CanvasNode(
+          "Canvas",
+          {Node("Slider",
+                {Rect(100, 100, 200, 20), Comp("Image"),
+                 Comp("Slider", R"({"minValue":0,"maxValue":10,"wholeNumbers":true,"value":4,
                                                       "fillRect":"/Canvas/Slider/Fill","handleRect":"/Canvas/Slider/Area/Handle"})")},
-                                  {Node("Fill", {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]})")}),
-                                   Node("Area", {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]})")},
-                                        {Node("Handle", {Comp("RectTransform", R"({"sizeDelta":[20,20]})"), Comp("Image")})})})})}));
+                {Node("Fill", {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]})")}),
+                 Node("Area", {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]})")},
+                      {Node("Handle", {Comp("RectTransform", R"({"sizeDelta":[20,20]})"), Comp("Image")})})})})}));
   auto* slider = At<Slider>("Canvas/Slider");
   std::vector<float> values;
   slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
@@ -139,10 +141,11 @@ TEST_F(WidgetsTest, ASliderFollowsTheFingerAndRoundsToWholeNumbers) {
 }
 
 TEST_F(WidgetsTest, TextInputKeepsToItsContentAndLimit) {
-  ASSERT_TRUE(LoadUiScene(
-      *engine, {CanvasNode("Canvas", {Node("Field", {Rect(100, 100, 300, 50), Comp("Image"),
-                                                     Comp("InputField", R"({"textComponent":"/Canvas/Field/Text"})")},
-                                           {Node("Text", {Rect(0, 0, 300, 50), Comp("Label")})})})}));
+  ASSERT_TRUE(LoadUiScene(*engine,
+                          {CanvasNode("Canvas", {Node("Field",
+                                                      {Rect(100, 100, 300, 50), Comp("Image"),
+                                                       Comp("InputField", R"({"textComponent":"/Canvas/Field/Text"})")},
+                                                      {Node("Text", {Rect(0, 0, 300, 50), Comp("Label")})})})}));
   auto* field = At<InputField>("Canvas/Field");
   struct Case {
     InputContentType type;
@@ -152,8 +155,12 @@ TEST_F(WidgetsTest, TextInputKeepsToItsContentAndLimit) {
   };
   const Case cases[] = {
       {InputContentType::Standard, 5, "Hello world", "Hello"},
-      {InputContentType::Standard, 3, "\xC3\xA9t\xC3\xA9\xE2\x82\xAC", "\xC3\xA9t\xC3\xA9"},  // counts characters, not bytes
-      {InputContentType::Standard, 0, "a\tb\x01\xFF" "c", "abc"},                              // control bytes and broken UTF-8 dropped
+      {InputContentType::Standard, 3, "\xC3\xA9t\xC3\xA9\xE2\x82\xAC",
+       "\xC3\xA9t\xC3\xA9"},  // counts characters, not bytes
+      {InputContentType::Standard, 0,
+       "a\tb\x01\xFF"
+       "c",
+       "abc"},  // control bytes and broken UTF-8 dropped
       {InputContentType::IntegerNumber, 0, "-12a3-4", "-1234"},
       {InputContentType::IntegerNumber, 0, "5-", "5"},
       {InputContentType::IntegerNumber, 3, "98765", "987"},
@@ -219,14 +226,17 @@ class ScrollListTest : public WidgetsTest {
                           {Comp("RectTransform", R"({"sizeDelta":[50,90]})"), Comp("Image"), Comp("Button")}));
     ASSERT_TRUE(LoadUiScene(
         *engine,
-        {CanvasNode("Canvas",
-                    {Node("List", {Rect(100, 100, 200, 200), Comp("Image"), Comp("RectMask2D"),
-                                   Comp("ScrollRect", R"({"content":"/Canvas/List/Content","inertia":false})")},
-                          {Node("Content",
-                                {Comp("RectTransform", R"({"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,100]})"),
-                                 Comp("VerticalLayoutGroup", R"({"spacing":10,"padding":{"top":5},"childControlWidth":true})"),
-                                 Comp("ContentSizeFitter", R"({"verticalFit":1})")},
-                                rows)})})}));
+        {CanvasNode(
+            "Canvas",
+            {Node("List",
+                  {Rect(100, 100, 200, 200), Comp("Image"), Comp("RectMask2D"),
+                   Comp("ScrollRect", R"({"content":"/Canvas/List/Content","inertia":false})")},
+                  {Node("Content",
+                        {Comp("RectTransform",
+                              R"({"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,100]})"),
+                         Comp("VerticalLayoutGroup", R"({"spacing":10,"padding":{"top":5},"childControlWidth":true})"),
+                         Comp("ContentSizeFitter", R"({"verticalFit":1})")},
+                        rows)})})}));
     ui().UpdateLayout();
     scroll = At<ScrollRect>("Canvas/List");
     content = At<RectTransform>("Canvas/List/Content");
@@ -295,14 +305,20 @@ TEST_F(WidgetsTest, GridsAndRowsPlaceTheirCells) {
   // in a 200-unit bar.
   ASSERT_TRUE(LoadUiScene(
       *engine,
-      {CanvasNode("Canvas",
-                  {Node("Grid",
-                        {Comp("RectTransform", R"({"anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,1],"anchoredPosition":[100,600],"sizeDelta":[10,10]})"),
-                         Comp("GridLayoutGroup", R"({"cellSize":[50,40],"spacing":[10,5],"constraint":1,"constraintCount":2,"padding":{"left":4,"top":6}})"),
-                         Comp("ContentSizeFitter", R"({"horizontalFit":1,"verticalFit":1})")},
-                        cells(5)),
-                   Node("Bar", {Rect(0, 0, 200, 50), Comp("HorizontalLayoutGroup", R"({"spacing":5,"childAlignment":4})")},
-                        cells(3))})}));
+      {CanvasNode(
+          "Canvas",
+          {Node(
+               "Grid",
+               {Comp(
+                    "RectTransform",
+                    R"({"anchorMin":[0,0],"anchorMax":[0,0],"pivot":[0,1],"anchoredPosition":[100,600],"sizeDelta":[10,10]})"),
+                Comp(
+                    "GridLayoutGroup",
+                    R"({"cellSize":[50,40],"spacing":[10,5],"constraint":1,"constraintCount":2,"padding":{"left":4,"top":6}})"),
+                Comp("ContentSizeFitter", R"({"horizontalFit":1,"verticalFit":1})")},
+               cells(5)),
+           Node("Bar", {Rect(0, 0, 200, 50), Comp("HorizontalLayoutGroup", R"({"spacing":5,"childAlignment":4})")},
+                cells(3))})}));
   ui().UpdateLayout();
   EXPECT_EQ(At<RectTransform>("Canvas/Grid")->size(), Vec2(4 + 50 + 10 + 50, 6 + 3 * 40 + 2 * 5));
   struct Case {
@@ -310,8 +326,8 @@ TEST_F(WidgetsTest, GridsAndRowsPlaceTheirCells) {
     Vec2 screenMin;
   };
   const Case cases[] = {
-      {"Canvas/Grid/C0", {104, 126}},  {"Canvas/Grid/C1", {164, 126}}, {"Canvas/Grid/C2", {104, 171}},
-      {"Canvas/Grid/C4", {104, 216}},  {"Canvas/Bar/C0", {50, 680}}, {"Canvas/Bar/C2", {120, 680}},
+      {"Canvas/Grid/C0", {104, 126}}, {"Canvas/Grid/C1", {164, 126}}, {"Canvas/Grid/C2", {104, 171}},
+      {"Canvas/Grid/C4", {104, 216}}, {"Canvas/Bar/C0", {50, 680}},   {"Canvas/Bar/C2", {120, 680}},
   };
   for (const auto& c : cases) {
     const UiRect r = At<RectTransform>(c.path)->screenRect();
@@ -344,17 +360,18 @@ TEST_F(WidgetsTest, ImageFillsCoverTheirShareOfTheRectangle) {
     float share;
   };
   const Case cases[] = {
-      {FillMethod::Horizontal, 0, 0.3f, 0.3f}, {FillMethod::Horizontal, 1, 0.3f, 0.3f},
-      {FillMethod::Vertical, 0, 0.75f, 0.75f}, {FillMethod::Radial360, 0, 0.125f, 0.125f},
+      {FillMethod::Horizontal, 0, 0.3f, 0.3f},  {FillMethod::Horizontal, 1, 0.3f, 0.3f},
+      {FillMethod::Vertical, 0, 0.75f, 0.75f},  {FillMethod::Radial360, 0, 0.125f, 0.125f},
       {FillMethod::Radial360, 2, 0.25f, 0.25f}, {FillMethod::Radial360, 3, 0.625f, 0.625f},
-      {FillMethod::Radial360, 0, 0, 0},        {FillMethod::Radial360, 1, 1, 1},
-      {FillMethod::Horizontal, 0, 5, 1},      // clamped
+      {FillMethod::Radial360, 0, 0, 0},         {FillMethod::Radial360, 1, 1, 1},
+      {FillMethod::Horizontal, 0, 5, 1},  // clamped
   };
   for (const auto& c : cases) {
     image->fillMethod = c.method;
     image->fillOrigin = c.origin;
     image->SetFillAmount(c.amount);
-    EXPECT_NEAR(area(), c.share, 1e-4) << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount;
+    EXPECT_NEAR(area(), c.share, 1e-4) << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                       << c.amount;
   }
   // A horizontal fill from the right keeps the right edge.
   image->fillMethod = FillMethod::Horizontal;
@@ -406,7 +423,9 @@ TEST_F(WidgetsTest, RichTextBecomesStyledRuns) {
       {"<color=#FF0000>$5</color> left",
        {{"$5", Colour(1, 0, 0, 1), 20, false, false}, {" left", Colour::White(), 20, false, false}}},
       {"<b>A<i>B</i></b><size=50%>c</size>",
-       {{"A", Colour::White(), 20, true, false}, {"B", Colour::White(), 20, true, true}, {"c", Colour::White(), 10, false, false}}},
+       {{"A", Colour::White(), 20, true, false},
+        {"B", Colour::White(), 20, true, true},
+        {"c", Colour::White(), 10, false, false}}},
       {"<color=#00C60080>x</color>", {{"x", Colour(0, 198 / 255.0f, 0, 128 / 255.0f), 20, false, false}}},
       {"a < b </b> <u>c</u> <color=nope>d", {{"a < b </b> <u>c</u> <color=nope>d", Colour::White(), 20, false, false}}},
       {"<size=30>big", {{"big", Colour::White(), 30, false, false}}},

@@ -38,24 +38,25 @@ std::string Call(const std::string& method, const std::string& argument = "null"
 
 TEST_F(WiredCallTest, ButtonsAndTogglesRunTheirWiredCalls) {
   ASSERT_TRUE(LoadUiScene(
-      *engine, {Node("Receiver", {Comp("TestReceiver")}),
-                CanvasNode("Canvas", {Node("Turn", {Rect(0, 0, 100, 50), Comp("Image"),
-                                                    Comp("Button", "{\"onClick\":[" + Call("Ping") + "," +
-                                                                       Call("Rotate", "90") + "]}")}),
-                                      Node("Music", {Rect(200, 0, 100, 50), Comp("Image"),
-                                                     Comp("Toggle", "{\"onValueChanged\":[" + Call("Music") + "]}")})})}));
+      *engine,
+      {Node("Receiver", {Comp("TestReceiver")}),
+       CanvasNode("Canvas",
+                  {Node("Turn", {Rect(0, 0, 100, 50), Comp("Image"),
+                                 Comp("Button", "{\"onClick\":[" + Call("Ping") + "," + Call("Rotate", "90") + "]}")}),
+                   Node("Music", {Rect(200, 0, 100, 50), Comp("Image"),
+                                  Comp("Toggle", "{\"onValueChanged\":[" + Call("Music") + "]}")})})}));
   EXPECT_TRUE(ui().Press("Canvas/Turn"));
   EXPECT_TRUE(ui().Press("Canvas/Music"));
   EXPECT_EQ(receiver()->calls, (std::vector<std::string>{"ping", "rotate 90", "music on"}));
 }
 
 TEST_F(WiredCallTest, BrokenWiringIsLoggedAndSkipped) {
-  ASSERT_TRUE(LoadUiScene(
-      *engine, {Node("Receiver", {Comp("TestReceiver")}),
-                CanvasNode("Canvas", {Node("Bad", {Rect(0, 0, 100, 50), Comp("Image"),
-                                                   Comp("Button", "{\"onClick\":[" + Call("NoSuchMethod") + "," +
-                                                                      Call("Rotate", "\"left\"") + "," +
-                                                                      Call("Ping") + "]}")})})}));
+  ASSERT_TRUE(
+      LoadUiScene(*engine, {Node("Receiver", {Comp("TestReceiver")}),
+                            CanvasNode("Canvas", {Node("Bad", {Rect(0, 0, 100, 50), Comp("Image"),
+                                                               Comp("Button", "{\"onClick\":[" + Call("NoSuchMethod") +
+                                                                                  "," + Call("Rotate", "\"left\"") +
+                                                                                  "," + Call("Ping") + "]}")})})}));
   LogCapture capture;
   ui().Press("Canvas/Bad");
   EXPECT_TRUE(capture.Contains("has no method \"NoSuchMethod\""));

@@ -38,8 +38,8 @@ TEST_F(CatalogueTest, ShippedCatalogueLoadsWithoutProblems) {
   ASSERT_GE(c.listItems.size(), 40u);
   std::map<DISPLAY_POSITION, int> kinds;
   for (const ProductSOData* p : c.listItems) ++kinds[p->display];
-  for (DISPLAY_POSITION k : {DISPLAY_POSITION::Shelf, DISPLAY_POSITION::Fridge, DISPLAY_POSITION::Rack,
-                             DISPLAY_POSITION::Freezer})
+  for (DISPLAY_POSITION k :
+       {DISPLAY_POSITION::Shelf, DISPLAY_POSITION::Fridge, DISPLAY_POSITION::Rack, DISPLAY_POSITION::Freezer})
     EXPECT_GE(kinds[k], 4) << ToString(k);
   // The reward box of a player who owns only the starting licence takes a Shelf product of the
   // next licence.

@@ -16,9 +16,9 @@ class CommonHelperTest : public grocer::testing::CoreTest {};
 
 TEST_F(CommonHelperTest, MoneyTextHasTwoDecimals) {
   const std::vector<std::pair<float, std::string>> table = {
-      {40, "$40.00"},        {3.456f, "$3.46"},       {0, "$0.00"},         {0.005f, "$0.01"},
-      {0.004f, "$0.00"},     {1.005f, "$1.01"},       {99.995f, "$100.00"}, {-2.5f, "$-2.50"},
-      {-0.001f, "$0.00"},    {12345.5f, "$12345.50"}, {0.5f, "$0.50"},      {1e9f, "$1000000000.00"},
+      {40, "$40.00"},     {3.456f, "$3.46"},       {0, "$0.00"},         {0.005f, "$0.01"},
+      {0.004f, "$0.00"},  {1.005f, "$1.01"},       {99.995f, "$100.00"}, {-2.5f, "$-2.50"},
+      {-0.001f, "$0.00"}, {12345.5f, "$12345.50"}, {0.5f, "$0.50"},      {1e9f, "$1000000000.00"},
   };
   for (const auto& [money, text] : table) EXPECT_EQ(CommonHelper::ConvertMoney(money), text) << money;
 }
@@ -30,16 +30,17 @@ TEST_F(CommonHelperTest, RoundToNearestRoundsTheFloatProductHalfToEven) {
     float expected;
   };
   const std::vector<Case> table = {
-      {2.5f, 0, 2},        {3.5f, 0, 4},      {-2.5f, 0, -2},  {1.005f, 2, 1.0f},   {12.345f, 2, 12.34f},
-      {12.355f, 2, 12.36f}, {40, 2, 40},      {3.456f, 2, 3.46f}, {1234.5f, -1, 1230}, {1e38f, 2, 1e38f},
+      {2.5f, 0, 2},         {3.5f, 0, 4}, {-2.5f, 0, -2},     {1.005f, 2, 1.0f},   {12.345f, 2, 12.34f},
+      {12.355f, 2, 12.36f}, {40, 2, 40},  {3.456f, 2, 3.46f}, {1234.5f, -1, 1230}, {1e38f, 2, 1e38f},
   };
   for (const Case& c : table)
     EXPECT_EQ(CommonHelper::RoundToNearest(c.number, c.places), c.expected) << c.number << " to " << c.places;
 }
 
 TEST_F(CommonHelperTest, CountdownText) {
-  const std::vector<std::pair<float, std::string>> table = {
-      {90, "01:30"}, {0, "00:00"}, {59.9f, "00:59"}, {600, "10:00"}, {6000, "100:00"}, {-0.01f, "00:00"}, {NAN, "00:00"}};
+  const std::vector<std::pair<float, std::string>> table = {{90, "01:30"},  {0, "00:00"},     {59.9f, "00:59"},
+                                                            {600, "10:00"}, {6000, "100:00"}, {-0.01f, "00:00"},
+                                                            {NAN, "00:00"}};
   for (const auto& [t, text] : table) EXPECT_EQ(CommonHelper::FormatMinutesSeconds(t), text) << t;
 }
 

@@ -46,12 +46,11 @@ TEST_F(EconomyTest, AtMostOneLevelPerGain) {
     int level, exp, gain, level2, exp2;
   };
   const std::vector<Case> cases = {
-      {1, 400, 100, 2, 0},     // 500 >= 500
-      {1, 450, 100, 2, 50},    // surplus stays
-      {1, 0, 2000, 2, 1500},   // not level 3 ...
-      {2, 1500, 100, 3, 100},  // ... until the next gain
-      {1, 300, 100, 1, 400},
-      {1, 100, -200, 1, -100},  // any value is accepted
+      {1, 400, 100, 2, 0},                              // 500 >= 500
+      {1, 450, 100, 2, 50},                             // surplus stays
+      {1, 0, 2000, 2, 1500},                            // not level 3 ...
+      {2, 1500, 100, 3, 100},                           // ... until the next gain
+      {1, 300, 100, 1, 400},  {1, 100, -200, 1, -100},  // any value is accepted
   };
   for (const Case& c : cases) {
     UserData u;

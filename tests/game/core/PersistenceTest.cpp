@@ -9,8 +9,8 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/prefs/SqlitePrefBackend.h"
-#include "src/core/GameComponents.h"
 #include "src/core/CustomConfig.h"
+#include "src/core/GameComponents.h"
 #include "src/core/PlayerDataPref.h"
 #include "tests/game/core/CoreTest.h"
 #include "tests/game/core/StoreFixture.h"
@@ -39,8 +39,9 @@ TEST_F(PersistenceTest, FreshInstallFullSaveOrderAndForms) {
             R"("storeExp":0,"totalExp":0,"money":40.0,"energy":100,"day":1,"USER_TYPE":"free"})");
   EXPECT_EQ(Text("EndDayData"), R"({"passDay":0,"time":8.0,"totalCustomers":0,"totalSpending":0.0,"totalRev":0.0})");
   EXPECT_EQ(Text("DeliveryData"), R"({"currentTime":0.0,"cardItems":[]})");
-  EXPECT_EQ(Text("LevelProperty"),
-            R"({"play_time":0.0,"cash_earn":0.0,"cash_spend":0.0,"energy_earn":0,"energy_spend":0,"customer_number":0})");
+  EXPECT_EQ(
+      Text("LevelProperty"),
+      R"({"play_time":0.0,"cash_earn":0.0,"cash_spend":0.0,"energy_earn":0,"energy_spend":0,"customer_number":0})");
   EXPECT_EQ(Text("TrashData"), R"({"trashDatas":[]})");
   EXPECT_EQ(Text("CashierData"), R"({"datas":[]})");
   EXPECT_EQ(prefs().GetInt("ShelfCount"), 2);
@@ -68,7 +69,9 @@ Entries Flushed(engine::Engine& e) {
 }
 
 // Everything in the database file, read by a connection of its own.
-Entries OnDisk(const std::filesystem::path& dir) { return engine::SqlitePrefBackend(dir / "prefs.sqlite3").LoadAll(); }
+Entries OnDisk(const std::filesystem::path& dir) {
+  return engine::SqlitePrefBackend(dir / "prefs.sqlite3").LoadAll();
+}
 
 TEST_F(PersistenceTest, RestartReadsEverythingBackUnchanged) {
   grocer::testing::TempDir dir;
@@ -169,8 +172,9 @@ TEST_F(PersistenceTest, CounterRecordIsSavedUnderItsOwnKey) {
   level.Save();
   PlayerDataPref::checkoutProperty().Save();  // the checkout counters are never stored
   EXPECT_EQ(prefs().writeLog(), std::vector<std::string>{"LevelProperty"});
-  EXPECT_EQ(Text("LevelProperty"),
-            R"({"play_time":12.5,"cash_earn":3.0,"cash_spend":0.0,"energy_earn":0,"energy_spend":0,"customer_number":3})");
+  EXPECT_EQ(
+      Text("LevelProperty"),
+      R"({"play_time":12.5,"cash_earn":3.0,"cash_spend":0.0,"energy_earn":0,"energy_spend":0,"customer_number":3})");
   level.Reset();
   EXPECT_EQ(level.customer_number, 0);
   EXPECT_EQ(level.key(), "LevelProperty");
@@ -196,9 +200,8 @@ TEST_F(PersistenceTest, CashiersWithTheSameNameShareOneRecord) {
   auto ben = data.AddCashierData({"Ben", 0.5f, 2});
   first->timeLeft = 0.1f;  // kept and changed in place by its holder
   data.SaveCashier();
-  EXPECT_EQ(Text("CashierData"),
-            R"({"datas":[{"cashierName":"Anna","timeLeft":0.1,"checkoutTableId":1},)"
-            R"({"cashierName":"Ben","timeLeft":0.5,"checkoutTableId":2}]})");
+  EXPECT_EQ(Text("CashierData"), R"({"datas":[{"cashierName":"Anna","timeLeft":0.1,"checkoutTableId":1},)"
+                                 R"({"cashierName":"Ben","timeLeft":0.5,"checkoutTableId":2}]})");
   data.RemoveCashier(first.get());
   data.RemoveCashier(first.get());  // gone already: nothing happens
   ASSERT_EQ(data.CashierDatas.datas.size(), 1u);
@@ -261,7 +264,8 @@ TEST_F(PersistenceTest, UnreadableRecordFallsBackAloneAndIsLogged) {
       {"LevelProperty", [](GameDataManager&) { return PlayerDataPref::levelProperty().customer_number == 0; }},
       {"TimeProperty", [](GameDataManager&) { return PlayerDataPref::timeProperty().cash_earn == 0; }},
       {"TrashData", [](GameDataManager&) { return PlayerDataPref::trashDataList().trashDatas.empty(); }},
-      {"DeliveryData", [](GameDataManager&) { return GamePlay::DeliveryManager::instance()->listDeliveryItems.empty(); }},
+      {"DeliveryData",
+       [](GameDataManager&) { return GamePlay::DeliveryManager::instance()->listDeliveryItems.empty(); }},
       {"ShelfData", [](GameDataManager& d) { return d.ShelfDatas.list[0]->itemName[0].empty(); }},
       {"CashierData", [](GameDataManager& d) { return d.CashierDatas.datas.empty(); }},
   };

@@ -37,7 +37,10 @@ struct References {
 
 TEST_F(SavedInputTest, CatalogueReferencesRoundTripByInstanceId) {
   const ItemDataList& c = catalogue();
-  References refs{&Product("ColaCan"), &Product("Freezer"), {c.listLicense[2], c.listLicense[0]}, c.listSection[3],
+  References refs{&Product("ColaCan"),
+                  &Product("Freezer"),
+                  {c.listLicense[2], c.listLicense[0]},
+                  c.listSection[3],
                   c.listCashier[1]};
   const std::string text = engine::ToJson(refs).Dump();
   EXPECT_EQ(text, R"({"product":{"instanceID":1031},"furniture":{"instanceID":2006},)"

@@ -19,8 +19,8 @@ TEST(AmbientWorldTest, LampFactorTable) {
     float hour, factor;
     bool night;
   };
-  const Case cases[] = {{19, 0.5f, true}, {12, 0, false}, {4, 0.5f, true}, {17, 0, false},
-                        {21, 1, true},    {23.5f, 1, true}, {6, 0, false}, {2, 1, true}};
+  const Case cases[] = {{19, 0.5f, true}, {12, 0, false},   {4, 0.5f, true}, {17, 0, false},
+                        {21, 1, true},    {23.5f, 1, true}, {6, 0, false},   {2, 1, true}};
   for (const auto& c : cases) {
     bool night = false;
     EXPECT_FLOAT_EQ(MyLightManager::LampFactor(c.hour, night), c.factor) << c.hour;

@@ -15,7 +15,9 @@ using namespace Game::Scripts;
 // On the sidewalk in front of the door.
 const engine::Vec3 kEntrance{0, 0, -2};
 // The first section spans x -10..10 of the building (z 0..16).
-bool InFirstSection(const engine::Vec3& p) { return p.x > -10 && p.x < 10 && p.z > 0 && p.z < 16; }
+bool InFirstSection(const engine::Vec3& p) {
+  return p.x > -10 && p.x < 10 && p.z > 0 && p.z < 16;
+}
 
 class StoreNavigationTest : public grocer::testing::GameplayTest {
  protected:
@@ -35,8 +37,8 @@ TEST_F(StoreNavigationTest, EveryPartOfTheOpenStoreIsReachableFromTheEntrance) {
   EXPECT_GT(reach.reachableArea, 150.0f) << "the street, the sidewalk and the first section";
   EXPECT_GT(reach.unreachableArea, 100.0f) << "the unbought bays behind their blockers";
   for (const auto& p : reach.unreachable)
-    EXPECT_FALSE(InFirstSection(p.center)) << "unreachable area at " << p.center.x << ", " << p.center.z
-                                           << (p.island ? " (island)" : "");
+    EXPECT_FALSE(InFirstSection(p.center))
+        << "unreachable area at " << p.center.x << ", " << p.center.z << (p.island ? " (island)" : "");
 }
 
 TEST_F(StoreNavigationTest, BoughtSectionsOpenTheirBays) {

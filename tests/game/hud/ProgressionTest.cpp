@@ -202,7 +202,8 @@ TEST_F(ProgressionTest, OnlyAGoodRatingEndsTheReviewOffers) {
     ASSERT_TRUE(Tap("ReviewPopup/Panel/Stars/Star" + std::to_string(stars)));
     EXPECT_EQ(review.currentStar, stars);
     EXPECT_EQ(review.currentCvg.get(), stars >= 4 ? review.goodReview.get() : review.badReview.get());
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(Visible("ReviewPopup/Panel/Stars/Star" + std::to_string(i) + "/Fill"), i <= stars);
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(Visible("ReviewPopup/Panel/Stars/Star" + std::to_string(i) + "/Fill"), i <= stars);
     Step(20);  // the fades run on real time
     EXPECT_FLOAT_EQ(review.currentCvg->alpha, 1);
     EXPECT_FLOAT_EQ(review.startReview->alpha, 0);

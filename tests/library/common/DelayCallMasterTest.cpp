@@ -28,7 +28,8 @@ class DelayCallMasterTest : public grocer::testing::EngineTest {
 TEST_F(DelayCallMasterTest, ZeroDelayCallsBackOnTheNextFrameNeverInsideTheStart) {
   for (bool unscaled : {false, true}) {
     int calls = 0;
-    host->StartRoutine(DelayCallMaster::WaitAndDoIE(0, [&] { ++calls; }, unscaled));
+    host->StartRoutine(DelayCallMaster::WaitAndDoIE(
+        0, [&] { ++calls; }, unscaled));
     EXPECT_EQ(calls, 0) << "unscaled " << unscaled;
     Step();
     EXPECT_EQ(calls, 1) << "unscaled " << unscaled;
@@ -78,9 +79,12 @@ TEST_F(DelayCallMasterTest, WaitForFrameCountsFramesAndRunsInsideTheStartForNone
 
 TEST_F(DelayCallMasterTest, GameClockWaitsStandStillAtTimeScaleZeroWhileRealTimeRuns) {
   int game = 0, real = 0, repeats = 0;
-  host->StartRoutine(DelayCallMaster::WaitAndDoIE(0.5f, [&] { ++game; }, false));
-  host->StartRoutine(DelayCallMaster::WaitAndDoIE(0.5f, [&] { ++real; }, true));
-  host->StartRoutine(DelayCallMaster::RepeatCall(0.25f, [&] { ++repeats; }, false));
+  host->StartRoutine(DelayCallMaster::WaitAndDoIE(
+      0.5f, [&] { ++game; }, false));
+  host->StartRoutine(DelayCallMaster::WaitAndDoIE(
+      0.5f, [&] { ++real; }, true));
+  host->StartRoutine(DelayCallMaster::RepeatCall(
+      0.25f, [&] { ++repeats; }, false));
   engine->time().SetTimeScale(0);
   Step(120);
   EXPECT_EQ(real, 1);

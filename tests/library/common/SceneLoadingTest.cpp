@@ -25,7 +25,9 @@ namespace {
 
 std::vector<std::string> journal;
 
-void Note(const std::string& entry) { journal.push_back(entry); }
+void Note(const std::string& entry) {
+  journal.push_back(entry);
+}
 
 // An animation whose end the test releases by hand.
 struct ManualAnim : AnimLoadSceneBase {
@@ -170,8 +172,8 @@ TEST_F(SceneLoadingTest, PlainLoadClearsIsLoadingOnlyWhenTheEngineReportsTheScen
 TEST_F(SceneLoadingTest, AnimatedLoadRunsItsPhasesAndEndsOnlyWithTheAnimation) {
   LoadSceneManager* manager = LoadSceneManager::Instance();
   journal.clear();
-  auto* anim = dynamic_cast<ManualAnim*>(
-      manager->LoadScene("TestSceneBig", "TestManualAnim", [] { Note("onDone"); }, LoadType::LoadSceneAnim));
+  auto* anim = dynamic_cast<ManualAnim*>(manager->LoadScene(
+      "TestSceneBig", "TestManualAnim", [] { Note("onDone"); }, LoadType::LoadSceneAnim));
   ASSERT_NE(anim, nullptr);
   ASSERT_TRUE(StepUntil([&] { return bool(anim->finish); }, 20));
   EXPECT_EQ(manager->CurrentScene(), "TestSceneBig");
@@ -181,9 +183,9 @@ TEST_F(SceneLoadingTest, AnimatedLoadRunsItsPhasesAndEndsOnlyWithTheAnimation) {
   EXPECT_FALSE(Noted("OnSceneReady TestSceneBig"));
   anim->finish();
   EXPECT_FALSE(LoadSceneManager::IsLoading);
-  EXPECT_EQ(journal, (std::vector<std::string>{"BeforeLoad TestSceneBig", "StartLoad TestSceneBig",
-                                               "BeforeExitScene", "OnLoadingScene", "OnLoadSceneDone TestSceneBig",
-                                               "onDone", "EndLoad TestSceneBig", "OnSceneReady TestSceneBig"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"BeforeLoad TestSceneBig", "StartLoad TestSceneBig", "BeforeExitScene",
+                                               "OnLoadingScene", "OnLoadSceneDone TestSceneBig", "onDone",
+                                               "EndLoad TestSceneBig", "OnSceneReady TestSceneBig"}));
   ASSERT_GE(anim->progress.size(), 3u);
   EXPECT_TRUE(std::is_sorted(anim->progress.begin(), anim->progress.end()));
   EXPECT_FLOAT_EQ(anim->progress.back(), 1.0f);
@@ -198,7 +200,8 @@ TEST_F(SceneLoadingTest, InstantAnimationIsReadyInTheFrameTheLoadCompletes) {
   uint64_t loadedFrame = 0, doneFrame = 0, readyFrame = 0;
   LoadSceneManager::OnLoadSceneDone.Add([&](const std::string&) { loadedFrame = Frame(); });
   LoadSceneManager::OnSceneReady.Add([&](const std::string&) { readyFrame = Frame(); });
-  manager->LoadScene("TestSceneA", "TestInstantAnim", [&] { doneFrame = Frame(); }, LoadType::LoadSceneAnim);
+  manager->LoadScene(
+      "TestSceneA", "TestInstantAnim", [&] { doneFrame = Frame(); }, LoadType::LoadSceneAnim);
   ASSERT_TRUE(StepUntil([&] { return !LoadSceneManager::IsLoading; }, 20));
   EXPECT_NE(loadedFrame, 0u);
   EXPECT_EQ(doneFrame, loadedFrame);
@@ -289,7 +292,9 @@ TEST_F(SceneLoadingTest, BadLoadsAreRefusedOrFinishWithoutLeavingTheLoaderStuck)
 
   // A template without an animation: logged, and the load goes on without one.
   bool done = false;
-  EXPECT_EQ(manager->LoadScene("TestSceneA", "TestNoAnim", [&] { done = true; }, LoadType::LoadSceneAnim), nullptr);
+  EXPECT_EQ(manager->LoadScene(
+                "TestSceneA", "TestNoAnim", [&] { done = true; }, LoadType::LoadSceneAnim),
+            nullptr);
   EXPECT_TRUE(log.Contains("Cannot spawn anim TestNoAnim"));
   // A second change while one is under way would abandon the first.
   EXPECT_EQ(manager->LoadScene("TestSceneBig"), nullptr);

@@ -54,16 +54,15 @@ TEST_F(TweenHelperTest, VelocityVariantsTakeTheirDurationFromTheDistance) {
        [](SceneNode& n) { return TweenHelper::TweenMoveVelocity(n, Vec3(1, 0, 0), Vec3(1, 0, 5), 2); }, 2.5f},
       {"local X from local 0", true, [](SceneNode& n) { return TweenHelper::TweenMoveVelocityX(n, 6.f, 3.f, true); },
        2.0f},
-      {"world X from world 10", true,
-       [](SceneNode& n) { return TweenHelper::TweenMoveVelocityX(n, 6.f, 3.f, false); }, 4 / 3.0f},
-      {"Y from a start", false, [](SceneNode& n) { return TweenHelper::TweenMoveVelocityY(n, 1.f, 5.f, 2.f); },
-       2.0f},
+      {"world X from world 10", true, [](SceneNode& n) { return TweenHelper::TweenMoveVelocityX(n, 6.f, 3.f, false); },
+       4 / 3.0f},
+      {"Y from a start", false, [](SceneNode& n) { return TweenHelper::TweenMoveVelocityY(n, 1.f, 5.f, 2.f); }, 2.0f},
       {"local jump measured in world space", true,
        [](SceneNode& n) { return TweenHelper::TweenJumpVelocity(n, Vec3(0), 1, 1, 5, true); }, 2.0f},
       {"int 0 to 10 at 20", false, [](SceneNode&) { return TweenHelper::TweenIntVelocity(0, 10, 20, [](int) {}); },
        0.5f},
-      {"float 1 to 0 at 4", false,
-       [](SceneNode&) { return TweenHelper::TweenFloatVelocity(1, 0, 4, [](float) {}); }, 0.25f},
+      {"float 1 to 0 at 4", false, [](SceneNode&) { return TweenHelper::TweenFloatVelocity(1, 0, 4, [](float) {}); },
+       0.25f},
   };
   for (const Case& c : cases) {
     SceneNode* n = NewNode("moved", c.underOffsetParent ? parent : nullptr);
@@ -89,8 +88,10 @@ TEST_F(TweenHelperTest, VelocityTweenArrivesAfterItsDurationAndANonPositiveSpeed
 
 TEST_F(TweenHelperTest, GameClockTweensWaitAtTimeScaleZeroRealTimeOnesDoNot) {
   int game = 0, real = 0;
-  TweenHelper::TweenDelay(0.2f, [&] { ++game; }, false);
-  TweenHelper::TweenDelay(0.2f, [&] { ++real; }, true);
+  TweenHelper::TweenDelay(
+      0.2f, [&] { ++game; }, false);
+  TweenHelper::TweenDelay(
+      0.2f, [&] { ++real; }, true);
   TweenHandle move = TweenHelper::TweenMoveTime(*node, Vec3(1, 0, 0), 0.2f, false, true);
   engine->time().SetTimeScale(0);
   Step(60);
@@ -268,8 +269,10 @@ TEST_F(TweenHelperUiTest, WidgetVelocityVariantsTakeTheirDurationFromTheDistance
   const std::vector<Case> cases = {
       {"10 letters at 0.05 s each", [&] { return TweenHelper::TweenRunTextVelocity(label, "0123456789", 0.05f); },
        0.5f},
-      {"fill from the current 0.2 to 1 at 2", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 2.f); }, 0.4f},
-      {"fill from a start of 1 to 0 at 4", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 0.f, 4.f); }, 0.25f},
+      {"fill from the current 0.2 to 1 at 2", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 2.f); },
+       0.4f},
+      {"fill from a start of 1 to 0 at 4", [&] { return TweenHelper::TweenFillImageVelocity(image, 1.f, 0.f, 4.f); },
+       0.25f},
       {"anchor 5 units at 10", [&] { return TweenHelper::TweenMoveAnchorVelocity(rect, Vec2(3, 4), 10); }, 0.5f},
       {"anchor from a start", [&] { return TweenHelper::TweenMoveAnchorVelocity(rect, Vec2(0, 6), Vec2(0, 0), 3); },
        2.0f},

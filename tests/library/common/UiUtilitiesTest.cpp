@@ -61,11 +61,11 @@ TEST_F(UiUtilitiesTest, KeepRatioSizesByModeAgainstTheSample) {
   };
   // The sample is 400 x 300 (4:3); wide content is 16:9, tall content 1:2.
   const Case cases[] = {
-      {Mode::FullWidth, {16, 9}, {400, 225}},       {Mode::FullHeight, {16, 9}, {1600.f / 3, 300}},
-      {Mode::FullObject, {16, 9}, {400, 225}},      {Mode::FullSample, {16, 9}, {1600.f / 3, 300}},
-      {Mode::FullWidth, {1, 2}, {400, 800}},        {Mode::FullHeight, {1, 2}, {150, 300}},
-      {Mode::FullObject, {1, 2}, {150, 300}},       {Mode::FullSample, {1, 2}, {400, 800}},
-      {Mode::FullObject, {4, 3}, {400, 300}},       {Mode::FullSample, {4, 3}, {400, 300}},
+      {Mode::FullWidth, {16, 9}, {400, 225}},  {Mode::FullHeight, {16, 9}, {1600.f / 3, 300}},
+      {Mode::FullObject, {16, 9}, {400, 225}}, {Mode::FullSample, {16, 9}, {1600.f / 3, 300}},
+      {Mode::FullWidth, {1, 2}, {400, 800}},   {Mode::FullHeight, {1, 2}, {150, 300}},
+      {Mode::FullObject, {1, 2}, {150, 300}},  {Mode::FullSample, {1, 2}, {400, 800}},
+      {Mode::FullObject, {4, 3}, {400, 300}},  {Mode::FullSample, {4, 3}, {400, 300}},
   };
   RectTransform* sample = NewRect("sample", {400, 300});
   for (const Case& c : cases) {
@@ -143,14 +143,23 @@ TEST_F(GridControlSizeTest, VerticalRowsGrowDownwardsAndAShortLastRowCanBeCentre
   // Items 200 x 100, 10 between rows, 20 above and 30 below, anchor margin 0.05 of the parent's
   // 1000: rows of three start at 0.15 and step by 0.35.
   const GridCase cases[] = {
-      {"five in rows of three, centred", 3, 5, true, {0.15f, 0.5f, 0.85f, 0.325f, 0.675f}, {-70, -70, -70, -180, -180},
+      {"five in rows of three, centred",
+       3,
+       5,
+       true,
+       {0.15f, 0.5f, 0.85f, 0.325f, 0.675f},
+       {-70, -70, -70, -180, -180},
        {0, 260}},
-      {"five in rows of three", 3, 5, false, {0.15f, 0.5f, 0.85f, 0.15f, 0.5f}, {-70, -70, -70, -180, -180},
-       {0, 260}},
+      {"five in rows of three", 3, 5, false, {0.15f, 0.5f, 0.85f, 0.15f, 0.5f}, {-70, -70, -70, -180, -180}, {0, 260}},
       {"a full row, centred", 3, 3, true, {0.15f, 0.5f, 0.85f}, {-70, -70, -70}, {0, 150}},
       {"one item, centred", 3, 1, true, {0.5f}, {-70}, {0, 150}},
-      {"seven in rows of two", 2, 7, true, {0.15f, 0.85f, 0.15f, 0.85f, 0.15f, 0.85f, 0.5f},
-       {-70, -70, -180, -180, -290, -290, -400}, {0, 480}},
+      {"seven in rows of two",
+       2,
+       7,
+       true,
+       {0.15f, 0.85f, 0.15f, 0.85f, 0.15f, 0.85f, 0.5f},
+       {-70, -70, -180, -180, -290, -290, -400},
+       {0, 480}},
       {"all in one row", 0, 3, false, {0.5f, 0.5f, 0.5f}, {-70, -70, -70}, {0, 150}},
       {"none", 3, 0, true, {}, {}, {0, 0}},
   };
@@ -189,8 +198,13 @@ TEST_F(GridControlSizeTest, HorizontalColumnsGrowRightwardsWithAnchorsFromTheTop
   const GridCase cases[] = {
       {"three in columns of two, centred", 2, 3, true, {1 - top, 1 - top - step, 0.5f}, {50, 50, 150}, {195, 0}},
       {"three in columns of two", 2, 3, false, {1 - top, 1 - top - step, 1 - top}, {50, 50, 150}, {195, 0}},
-      {"four in columns of two, centred", 2, 4, true, {1 - top, 1 - top - step, 1 - top, 1 - top - step},
-       {50, 50, 150, 150}, {195, 0}},
+      {"four in columns of two, centred",
+       2,
+       4,
+       true,
+       {1 - top, 1 - top - step, 1 - top, 1 - top - step},
+       {50, 50, 150, 150},
+       {195, 0}},
       {"one column of two", 2, 2, true, {1 - top, 1 - top - step}, {50, 50}, {95, 0}},
       {"all in one column", 0, 2, true, {0.5f, 0.5f}, {50, 50}, {95, 0}},
   };
@@ -256,10 +270,11 @@ TEST_F(UiUtilitiesTest, SetPivotKeepsAScaledTurnedRectangleWhereItIsOnScreen) {
 
 TEST_F(UiUtilitiesTest, CanvasLookupsFindTheNearestAndTheOutermost) {
   ASSERT_TRUE(LoadUiScene(
-      *engine, {CanvasNode("Outer", {Node("Panel", {Rect(0, 0, 100, 100)},
-                                          {Node("Inner", {Rect(0, 0, 50, 50), Comp("Canvas", R"({"overrideSorting":true})")},
-                                                {Node("Text", {Rect(0, 0, 10, 10), Comp("Label")})})})}),
-                Node("Loose", {Rect(0, 0, 10, 10), Comp("Image")})}));
+      *engine,
+      {CanvasNode("Outer", {Node("Panel", {Rect(0, 0, 100, 100)},
+                                 {Node("Inner", {Rect(0, 0, 50, 50), Comp("Canvas", R"({"overrideSorting":true})")},
+                                       {Node("Text", {Rect(0, 0, 10, 10), Comp("Label")})})})}),
+       Node("Loose", {Rect(0, 0, 10, 10), Comp("Image")})}));
   auto* text = scene().Find("Outer/Panel/Inner/Text")->GetComponent<Label>();
   auto* panel = scene().Find("Outer/Panel")->GetComponent<RectTransform>();
   Canvas* outer = scene().Find("Outer")->GetComponent<Canvas>();
@@ -282,8 +297,9 @@ TEST_F(UiUtilitiesTest, CanvasLookupsFindTheNearestAndTheOutermost) {
 // ---- pointers -----------------------------------------------------------------------------------
 
 TEST_F(UiUtilitiesTest, EventTriggerListenersAreAddedToOneEntryAndRemovedByIdOrType) {
-  ASSERT_TRUE(LoadUiScene(*engine, {CanvasNode("Canvas", {Node("Hold", {Rect(100, 100, 200, 100), Comp("Image"),
-                                                                        Comp("EventTrigger")})})}));
+  ASSERT_TRUE(LoadUiScene(
+      *engine,
+      {CanvasNode("Canvas", {Node("Hold", {Rect(100, 100, 200, 100), Comp("Image"), Comp("EventTrigger")})})}));
   Step();
   auto* trigger = scene().Find("Canvas/Hold")->GetComponent<EventTrigger>();
   std::vector<std::string> heard;
@@ -350,9 +366,9 @@ TEST_F(UiUtilitiesTest, AlphaHitIgnoresTouchesOnFaintPixels) {
     if (alphaHit) comps.push_back(Comp("AlphaHit"));
     return Node(name, comps);
   };
-  ASSERT_TRUE(LoadUiScene(*engine, {CanvasNode("Canvas", {bar("Filtered", 0, "bar", true),
-                                                          bar("Unfiltered", 200, "bar", false),
-                                                          bar("NoPixels", 400, "plain", true)})}));
+  ASSERT_TRUE(
+      LoadUiScene(*engine, {CanvasNode("Canvas", {bar("Filtered", 0, "bar", true), bar("Unfiltered", 200, "bar", false),
+                                                  bar("NoPixels", 400, "plain", true)})}));
   Step();
   auto hit = [&](float x, float y) {
     Graphic* g = ui().Raycast(ScreenAt(*engine, x, y));

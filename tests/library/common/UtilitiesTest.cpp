@@ -60,11 +60,15 @@ TEST_F(UtilitiesTest, WeightedChoiceWalksTheRunningSums) {
     int index;
   };
   const std::vector<Case> cases = {
-      {{20, 30, 50}, 10, 0}, {{20, 30, 50}, 20, 1}, {{20, 30, 50}, 99.9f, 2}, {{20, 30, 50}, 0, 0},
-      {{20, 30}, 60, 2},     {{0, 50}, 0, 1},       {{}, 5, 0},
+      {{20, 30, 50}, 10, 0},
+      {{20, 30, 50}, 20, 1},
+      {{20, 30, 50}, 99.9f, 2},
+      {{20, 30, 50}, 0, 0},
+      {{20, 30}, 60, 2},
+      {{0, 50}, 0, 1},
+      {{}, 5, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(RandomMaster::IndexOfDraw(c.weights, c.draw), c.index) << "draw " << c.draw;
+  for (const Case& c : cases) EXPECT_EQ(RandomMaster::IndexOfDraw(c.weights, c.draw), c.index) << "draw " << c.draw;
 }
 
 TEST_F(UtilitiesTest, RandomHelpersDrawFromTheSeededEngineService) {
@@ -131,7 +135,7 @@ TEST_F(UtilitiesTest, TimeTexts) {
     EXPECT_EQ(Master::ConvertSecondWithPara(c.seconds), c.withPara) << c.seconds;
   }
   const std::vector<std::pair<int, const char*>> minutes = {
-      {0, "0m"},   {45, "45m"},     {60, "1h"},    {65, "1h 5m"},        {1439, "23h 59m"},
+      {0, "0m"},    {45, "45m"},        {60, "1h"},      {65, "1h 5m"},   {1439, "23h 59m"},
       {1440, "1d"}, {1501, "1d 1h 1m"}, {1441, "1d 1m"}, {2940, "2d 1h"},
   };
   for (const auto& [m, text] : minutes) EXPECT_EQ(Master::ConvertMinute(m), text) << m;
