@@ -41,7 +41,6 @@ using Tern_Library::Audio::AudioManager;
 using Tern_Library::Common::TweenHelper;
 
 const engine::Colour kGreen{0, 1, 0, 1};
-const engine::Colour kRed{1, 0, 0, 1};
 
 MainUI::UIController* Hud() {
   return MainUI::UIController::Instance();

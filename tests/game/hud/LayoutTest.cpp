@@ -267,8 +267,10 @@ TEST_F(LayoutTest, EveryWiredCallReachesARegisteredMethodAndEveryTextKeyExists) 
       ASSERT_TRUE(type) << where << ": unknown component";
       EXPECT_TRUE(type->FindMethod(c.method)) << where << ": no such method";
       bool has = false;
-      for (size_t i = 0; i < target->componentCount(); ++i)
-        has = has || std::type_index(typeid(*target->component(i))) == type->type;
+      for (size_t i = 0; i < target->componentCount(); ++i) {
+        const engine::Component& component = *target->component(i);
+        has = has || std::type_index(typeid(component)) == type->type;
+      }
       EXPECT_TRUE(has) << where << ": the target has no " << c.component;
     }
   };
