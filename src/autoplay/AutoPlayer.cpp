@@ -248,7 +248,8 @@ engine::Vec3 AutoPlayer::StandNear(const engine::Vec3& target, const engine::Vec
   away = glm::normalize(away);
   // The side facing the player first, then around the target until a spot is on the mesh.
   for (int i = 0; i < 8; ++i) {
-    const float angle = glm::radians(45.0f * static_cast<float>((i + 1) / 2) * (i % 2 ? 1.0f : -1.0f));
+    const int step = (i + 1) / 2;  // 0, 1, 1, 2, 2...: alternately left and right, wider each pair
+    const float angle = glm::radians(45.0f * static_cast<float>(step) * (i % 2 ? 1.0f : -1.0f));
     const engine::Vec3 dir(away.x * std::cos(angle) - away.z * std::sin(angle), 0,
                            away.x * std::sin(angle) + away.z * std::cos(angle));
     const engine::Vec3 spot(target.x + dir.x * distance, 0, target.z + dir.z * distance);

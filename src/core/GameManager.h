@@ -52,7 +52,7 @@ class GameManager : public engine::Component {
   /// The end-of-day button has been offered for the current day.
   bool isShowEndDay = false;
   /// A shelf price was confirmed: every slot of that product follows.
-  CallbackList<const ProductSOData*, float> _OnChangeTagPrice;
+  CallbackList<const ProductSOData*, float> _OnChangeTagPrice;  // NOLINT(bugprone-reserved-identifier): its known name
   /// The cash-register panel of the checkout the player works.
   engine::Ref<MainUI::CashOutMainUI> cashOutMainUI;
   /// Carry point under the camera that a picked-up box hangs from.
