@@ -18,8 +18,8 @@
 #include "engine/render/UiRenderer.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/autoplay/AutoPlayStats.h"
-#include "src/core/GameComponents.h"
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameComponents.h"
+#include "src/coordinator/GameSetup.h"
 
 namespace grocer {
 

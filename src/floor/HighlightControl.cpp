@@ -1,4 +1,4 @@
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightControl.h"
 
 #include "engine/graphics/Outline.h"
 

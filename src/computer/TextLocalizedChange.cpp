@@ -1,4 +1,4 @@
-#include "src/hud/TextLocalizedChange.h"
+#include "src/computer/TextLocalizedChange.h"
 
 #include "engine/locale/Localization.h"
 #include "engine/ui/Label.h"

@@ -1,12 +1,13 @@
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameSetup.h"
 
 #include <cmath>
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "src/computer/UIStoreController.h"
+#include "src/coordinator/AuditReport.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/EconomyAudit.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Customer.h"

@@ -5,9 +5,9 @@
 // left stick drive it through the input service. It reports its deflection every frame it is
 // not zero and a release once it returns to zero; hiding it (deactivating the node) releases it.
 // A touch-only stick stays out of sight until the device is seen to have a touch screen.
+#include "engine/core/ListenerList.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -42,9 +42,9 @@ class Joystick : public Component,
   /// Drawn at the deflection.
   Ref<RectTransform> handle;
   /// Every frame the deflection is not zero.
-  UiEvent<Vec2> onMove;
+  ListenerList<Vec2> onMove;
   /// Once when the deflection returns to zero.
-  UiEvent<> onRelease;
+  ListenerList<> onRelease;
 
   template <class V>
   void VisitFields(V& v) {

@@ -1,4 +1,4 @@
-#include "src/hud/HighlightManager.h"
+#include "src/floor/HighlightManager.h"
 
 namespace Game::Scripts::MainUI {
 

@@ -1,4 +1,4 @@
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/app/Time.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/ui/Label.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Customer.h"
 #include "src/floor/MyStore.h"

@@ -1,29 +1,27 @@
 #pragma once
-// A list of listeners that widgets and input services invoke: button clicks, value changes,
-// finger gestures. Listeners may be tied to an owner object and are skipped once it is gone.
+// A list of listeners: widgets, input services and the game invoke them for button clicks, value
+// changes, finger gestures and the game's own notifications. A listener may be tied to an owner
+// and is skipped and dropped once the owner is gone.
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Object.h"
+#include "engine/core/LifeGuard.h"
 
 namespace engine {
 
 /// Listeners called in the order they were added; safe to change while it is being invoked.
 template <class... Args>
-class UiEvent {
+class ListenerList {
  public:
   using Listener = std::function<void(Args...)>;
 
-  /// Adds a listener; with an owner it is dropped once the owner is destroyed. Returns an id for
-  /// RemoveListener.
-  int AddListener(Listener listener, const Object* owner = nullptr) {
-    auto entry = std::make_shared<Entry>();
-    entry->id = nextId_++;
-    entry->listener = std::move(listener);
-    entry->owner = LifeGuard(owner);
-    entries_.push_back(std::move(entry));
-    return entries_.back()->id;
+  /// Adds a listener; with an owner (a scene object) it is dropped once the owner is destroyed.
+  /// Returns an id for RemoveListener.
+  int AddListener(Listener listener) { return Add(std::move(listener), LifeGuard()); }
+  template <class Owner>
+  int AddListener(Listener listener, const Owner* owner) {
+    return Add(std::move(listener), LifeGuard(owner));
   }
   /// Removes one listener; false when the id is not (or no longer) listening.
   bool RemoveListener(int id) {
@@ -54,6 +52,14 @@ class UiEvent {
   }
 
  private:
+  int Add(Listener listener, LifeGuard owner) {
+    auto entry = std::make_shared<Entry>();
+    entry->id = nextId_++;
+    entry->listener = std::move(listener);
+    entry->owner = std::move(owner);
+    entries_.push_back(std::move(entry));
+    return entries_.back()->id;
+  }
   struct Entry {
     int id = 0;
     Listener listener;

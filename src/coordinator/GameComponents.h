@@ -1,5 +1,6 @@
 #pragma once
-// Registers the game's component types so scene files can name them.
+// Registers the game's component types so scene files can name them: each subsystem folder adds
+// its own through one function of its own, called from here in the order of the layers.
 
 namespace Game::Scripts {
 

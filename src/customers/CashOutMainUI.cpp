@@ -1,7 +1,7 @@
-#include "src/hud/CashOutMainUI.h"
+#include "src/customers/CashOutMainUI.h"
 
 #include "engine/ui/Label.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/customers/Checkout.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"

@@ -1,4 +1,4 @@
-#include "src/player/PlacingMode.h"
+#include "src/floor/PlacingMode.h"
 
 #include <algorithm>
 
