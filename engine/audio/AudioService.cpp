@@ -163,7 +163,7 @@ AudioMixerGroup* AudioService::FindGroup(std::string_view path) {
 void AudioService::SetDevice(std::unique_ptr<AudioDevice> device) {
   if (!device) return;
   if (!device->Open()) {
-    LogError("audio device {} failed to open; keeping {}", device->name(), device_->name());
+    LogWarning("audio device {} failed to open; keeping {}", device->name(), device_->name());
     return;
   }
   device_->Close();

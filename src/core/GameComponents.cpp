@@ -92,6 +92,7 @@
 #include "src/player/HighlightControl.h"
 #include "src/player/PlacingMode.h"
 #include "src/player/Player.h"
+#include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -103,6 +104,7 @@ void RegisterGameComponents() {
   using engine::ExecutionOrder::kFirst;
   using namespace GamePlay;
   Tern_Library::Common::RegisterCommonComponents();
+  Tern_Library::Audio::RegisterAudioComponents();
   auto& r = engine::ComponentRegistry::Global();
   // The tuning record must be in place before anything builds a new player, and the pools before
   // the coordinator rebuilds the shelves from them.
