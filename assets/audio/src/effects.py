@@ -19,6 +19,7 @@ RATE = 44100
 TARGET_RMS_DB = -16.0  # RMS of the loudest 50 ms window
 PEAK_CEILING_DB = -1.0
 WINDOW = int(0.05 * RATE)
+LEAD_SECONDS = 0.006
 
 
 def silence(seconds):
@@ -296,7 +297,12 @@ def loudest_window_rms(s):
 
 
 def finish(s):
-    """Ends in silence and scales to the target loudness under the peak ceiling."""
+    """Starts and ends in silence and scales to the target loudness under the peak ceiling.
+
+    The lead of silence takes the encoder's pre-echo of a sharp attack, which would otherwise
+    make the first decoded sample jump.
+    """
+    s = silence(LEAD_SECONDS) + s
     end_fade(s)
     peak = max(abs(x) for x in s)
     rms = loudest_window_rms(s)
