@@ -135,8 +135,8 @@ std::optional<WavHeader> WavFormat(std::string_view bytes, std::string* error) {
                    (header->formatTag == WavHeader::kExtensible && header->bitsPerSample <= 16);
   const bool floats = header->formatTag == WavHeader::kFloat ||
                       (header->formatTag == WavHeader::kExtensible && header->bitsPerSample == 32);
-  const bool supported = (pcm && (header->bitsPerSample == 8 || header->bitsPerSample == 16)) ||
-                         (floats && header->bitsPerSample == 32);
+  const bool supported =
+      (pcm && (header->bitsPerSample == 8 || header->bitsPerSample == 16)) || (floats && header->bitsPerSample == 32);
   if (!supported) {
     Fail(error, "unsupported WAV sample format (" + std::to_string(header->bitsPerSample) + " bits)");
     return std::nullopt;

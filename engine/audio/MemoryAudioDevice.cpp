@@ -21,6 +21,7 @@ void MemoryAudioDevice::Close() {
 
 void MemoryAudioDevice::StartRecording(double maxSeconds) {
   mixer_ = VoiceMixer(mixer_.outputRate());
+  ForgetVoices();
   recorded_.clear();
   heard_.clear();
   carry_ = 0;
@@ -40,7 +41,8 @@ void MemoryAudioDevice::Submit(std::vector<MixerCommand>& commands, double secon
   for (const auto& c : commands) mixer_.Apply(c);
   if (!(seconds > 0)) return;
   const double exact = seconds * rate() + carry_;
-  auto frames = static_cast<size_t>(std::floor(exact));
+  // Frame times summed in floating point land a hair short of whole sample counts.
+  auto frames = static_cast<size_t>(std::floor(exact + 1e-6));
   carry_ = exact - static_cast<double>(frames);
   frames = std::min(frames, maxFrames_ - recordedFrames());
   const size_t at = recorded_.size();

@@ -32,7 +32,8 @@ void MixingAudioDevice::Pump(AudioService& service, const std::vector<AudioVoice
     if (!s.seen) commands_.push_back(MixerCommand::Stop(s.key));
   std::erase_if(sent_, [](const Sent& s) { return !s.seen; });
 
-  std::sort(started_.begin(), started_.end(), [](const AudioVoice* a, const AudioVoice* b) { return a->playId < b->playId; });
+  std::sort(started_.begin(), started_.end(),
+            [](const AudioVoice* a, const AudioVoice* b) { return a->playId < b->playId; });
   for (const AudioVoice* v : started_) {
     const uint64_t key = nextKey_++;
     sent_.push_back({key, v->sourceId, v->playId, v->gain, v->pitch, v->loop, true});

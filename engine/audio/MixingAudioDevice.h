@@ -22,6 +22,8 @@ class MixingAudioDevice : public AudioDevice {
   virtual void OnStarted(const AudioVoice&) {}
   /// While false nothing is decoded or sent, and the next mixing frame starts every voice anew.
   virtual bool mixing() const { return true; }
+  /// For a new mixer: the next frame starts every voice anew, where its source stands.
+  void ForgetVoices() { sent_.clear(); }
 
  private:
   struct Sent {

@@ -85,7 +85,8 @@ void AudioPlayer::PlayAudioClip(const std::string& clip, const AudCommonConf& co
   if (conf.IgnoreIfPlaying && CheckSoundPlay(*channel, clip)) return;
   if (!conf.CanStackPlay)
     for (Audio* stopped : StopAudio(*channel, clip)) ReturnToFree(*stopped);
-  const engine::AudioClip* resolved = clip.empty() ? nullptr : engine().RequireService<engine::AudioService>().Clip(clip);
+  const engine::AudioClip* resolved =
+      clip.empty() ? nullptr : engine().RequireService<engine::AudioService>().Clip(clip);
   if (!resolved) return;
 
   Audio* voice = GetAvailableAudio(*channel);
@@ -131,8 +132,8 @@ void AudioPlayer::StopEaseAudioClip(const std::string& name, const AudCommonConf
   voice->isFadingOut = true;
   engine::Ref<engine::AudioSource> source = voice->source;
   voice->fade = Common::TweenHelper::TweenFloatTime(conf.Volume, 0, kFadeSeconds, [source](float v) {
-                  if (engine::AudioSource* s = source.get()) s->volume = v;
-                });
+    if (engine::AudioSource* s = source.get()) s->volume = v;
+  });
   voice->fade.SetEase(ease).SetTarget(voice, this).OnComplete([this, voice, channel, done = std::move(onFadeComplete)] {
     voice->isFadingOut = false;
     voice->fade = {};
