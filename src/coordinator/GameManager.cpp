@@ -20,6 +20,7 @@
 #include "src/player/Player.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
+#include "src/tern_library/audio/AudioPlayer.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -41,6 +42,11 @@ void GameManager::Awake() {
     s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();
   if (auto* tutorial = tutorialManager.get()) tutorial->Init();
+  // The saved switches hold from the first note of the music on.
+  if (auto* sound = Tern_Library::Audio::AudioPlayer::Ins()) {
+    sound->ChangeVol("MUSIC", PlayerDataPref::Music() ? 1 : 0);
+    sound->ChangeVol("SOUND", PlayerDataPref::FxValue() ? 1 : 0);
+  }
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayBackgroundMusic();
   if (auto* hud = MainUI::UIController::Instance()) {
     if (hud->reviewPopup) hud->waitingShowPanel.push_back(hud->reviewPopup);

@@ -124,10 +124,17 @@ void Player::Update() {
 void Player::OnJoyMove(engine::Vec2 assit) {
   if (!Finite(assit)) return;
   direction = assit;
+  if (auto* audio = AudioManager::Ins()) audio->PlayFootAud();
 }
 
 void Player::OnJoyEnd() {
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
   direction = engine::Vec2(0);
+}
+
+void Player::OnDisable() {
+  // The footsteps play on the persistent audio player: they must not outlive the walker.
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
 }
 
 void Player::Move() {
@@ -666,6 +673,7 @@ void Player::CreateFuniture(const std::string& furnitureTemplate) {
 void Player::Lock() {
   state = STATE::LOCK;
   direction = engine::Vec2(0);
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
   if (auto* gm = GameManager::instance; gm && gm->joyStick) gm->joyStick->SetActive(false);
 }
 
