@@ -1,6 +1,6 @@
 // The game's own window frames on Mesa's software renderer with two render threads, at 1280x720
 // and the default quality: the 3D store, the HUD over it and the swap, each frame stepped by the
-// real time it took, as `grocer` runs. Two stores:
+// real time it took, as `grocer` runs, at the quality level the first start measures. Two stores:
 //  - default_store: the gameplay scene of a fresh install (08:00, the first room, closed);
 //  - busy_store: the end of a busy day: every section bought, 48 stocked shelves, the store open
 //    at 21:30 with its lamps on and 50 customers sent in, seen from the entrance down the aisles.
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "engine/app/SceneManager.h"
 #include "engine/graphics/RenderRegistry.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/QualityProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "src/coordinator/GameComponents.h"
@@ -141,6 +143,16 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
         ("not Mesa's software renderer on two threads (" + std::to_string(threads) + " llvmpipe threads)").c_str());
     return;
   }
+  // The default quality is what the first start measures, in the fresh store; the busy store
+  // keeps that level (GROCER_BENCH_QUALITY=N sets one instead).
+  static int firstStartLevel = -1;
+  if (const char* q = std::getenv("GROCER_BENCH_QUALITY")) {
+    eng.device().qualityLevel = std::clamp(std::atoi(q), 0, 4);
+  } else if (firstStartLevel < 0 || !busy) {
+    firstStartLevel = engine::QualityProbe::PickLevel(eng, *renderer, [&] { window->Present(); });
+  } else {
+    eng.device().qualityLevel = firstStartLevel;
+  }
   auto frame = [&, last = Clock::now()]() mutable {
     window->PumpEvents(eng);
     const auto now = Clock::now();
@@ -168,6 +180,9 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
   state.counters["fps"] = fps;
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["lamps"] = stats.pointLights;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["instances"] = stats.instances;
+  state.counters["renderMs"] = stats.renderMs;
   state.counters["quality"] = eng.device().qualityLevel;
   state.counters["uiDrawCommands"] = ui->stats().drawCommands;
   if (busy) {

@@ -27,6 +27,7 @@ std::string Usage() {
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
          "  --help             this text\n";
 }
 
@@ -73,6 +74,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.maxFps = fps;
+    } else if (flag == "--quality") {
+      if (!value(v)) return std::nullopt;
+      int level = 0;
+      if (!ParseNumber(v, level) || level < 0 || level > 4) {
+        error = "--quality takes a level from 0 to 4, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.quality = level;
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       cl.screenshotFile = v;

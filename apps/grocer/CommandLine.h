@@ -19,6 +19,8 @@ struct CommandLine {
   std::filesystem::path screenshotFile;
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;
+  /// Window mode: the graphics quality level, 0 (Low) to 4 (Ultra); without it, measured at start.
+  std::optional<int> quality;
   bool help = false;
 };
 

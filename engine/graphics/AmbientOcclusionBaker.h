@@ -15,7 +15,7 @@ class AmbientOcclusionBaker {
     /// Distance beyond which nothing occludes, world units.
     float reach = 1.2f;
     /// Share of the light a fully hidden vertex loses.
-    float strength = 0.75f;
+    float strength = 0.55f;
     int rays = 24;
   };
 

@@ -271,6 +271,8 @@ Renderer::ViewSetup& Renderer::PrepareView(const Camera& camera, int width, int 
   gridLamps_.assign(local.begin() + static_cast<std::ptrdiff_t>(shadowed), local.end());
   v.grid.Build(gridLamps_, quality.lampsPerSurface);
   gl.lightTextures.Upload(v.grid, gridLamps_);
+  // In daylight the lamps are off: a variant without any lamp code.
+  if (gridLamps_.empty()) v.options.lampSlots = 0;
   gl.counting.directionalLights = static_cast<int>(v.lights.directional().size());
   gl.counting.pointLights = static_cast<int>(local.size());
 
@@ -334,6 +336,7 @@ void Renderer::DrawShadowMaps(ViewSetup& v, const RenderQuality& quality, const 
     v.shadowLamps.clear();
     v.grid.Build(gridLamps_, quality.lampsPerSurface);
     gl.lightTextures.Upload(v.grid, gridLamps_);
+    v.options.lampSlots = quality.lampsPerSurface;
   }
   v.options.shadowedLamps = static_cast<int>(v.shadowLamps.size());
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -12,7 +12,7 @@ std::string Header(const MeshOptions& o) {
   if (o.textured) h += "#define TEXTURED 1\n";
   if (o.perPixelLamps) h += "#define PER_PIXEL 1\n";
   if (o.sunShadow) h += "#define SUN_SHADOW 1\n";
-  h += "#define LAMP_SLOTS " + std::to_string(std::clamp(o.lampSlots, 1, 8)) + "\n";
+  h += "#define LAMP_SLOTS " + std::to_string(std::clamp(o.lampSlots, 0, 8)) + "\n";
   h += "#define SHADOW_TAPS " + std::to_string(o.shadowTaps >= 9 ? 9 : o.shadowTaps >= 4 ? 4 : 1) + "\n";
   h += "#define SHADOWED_LAMPS " + std::to_string(o.perPixelLamps ? std::clamp(o.shadowedLamps, 0, 4) : 0) + "\n";
   return h;
@@ -75,6 +75,9 @@ vec3 Lamp(uint index, vec3 p, vec3 n) {
 }
 
 vec3 GridLamps(vec3 p, vec3 n) {
+#if LAMP_SLOTS == 0
+  return vec3(0.0);
+#else
   ivec2 cell = clamp(ivec2(floor((p.xz - uGridParams.xy) * uGridParams.z)), ivec2(0), uGridSize - 1);
 #if LAMP_SLOTS > 4
   uvec4 a = texelFetch(uLightGrid, ivec2(cell.x * 2, cell.y), 0);
@@ -82,6 +85,8 @@ vec3 GridLamps(vec3 p, vec3 n) {
 #else
   uvec4 a = texelFetch(uLightGrid, cell, 0);
 #endif
+  // Slots fill from the first: a cell no lamp reaches costs one lookup.
+  if (a.x == 0u) return vec3(0.0);
   vec3 sum = Lamp(a.x, p, n);
 #if LAMP_SLOTS > 1
   sum += Lamp(a.y, p, n);
@@ -105,6 +110,7 @@ vec3 GridLamps(vec3 p, vec3 n) {
   sum += Lamp(b.w, p, n);
 #endif
   return sum;
+#endif
 }
 )";
 
@@ -132,7 +138,7 @@ float Pcf(sampler2DShadow map, vec3 c, vec2 texel) {
 
 uint32_t MeshOptions::Key() const {
   return (staticGeometry ? 1u : 0u) | (textured ? 2u : 0u) | (perPixelLamps ? 4u : 0u) | (sunShadow ? 8u : 0u) |
-         static_cast<uint32_t>(std::clamp(lampSlots, 1, 8)) << 4 |
+         static_cast<uint32_t>(std::clamp(lampSlots, 0, 8)) << 4 |
          static_cast<uint32_t>(std::clamp(shadowTaps, 1, 9)) << 8 |
          static_cast<uint32_t>(std::clamp(shadowedLamps, 0, 4)) << 12;
 }

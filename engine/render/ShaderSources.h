@@ -17,7 +17,7 @@ struct MeshOptions {
   bool textured = false;
   /// Lamps lit per pixel; otherwise per vertex.
   bool perPixelLamps = false;
-  /// Lamps from the light grid shading one surface, 1 to 8.
+  /// Lamps from the light grid shading one surface, 0 (no lamp in view) to 8.
   int lampSlots = 4;
   /// The first directional light's shadow map, with 1, 4 or 9 filter taps.
   bool sunShadow = false;
