@@ -14,7 +14,7 @@ class MeshRenderer : public Component, public MeshPart {
   std::vector<MeshPart> parts;
   /// Part of the building, never moved or switched in play: its opaque parts are merged into
   /// the static geometry, drawn at once with ambient occlusion baked in. Moving or switching it
-  /// still works, at the cost of rebuilding that geometry.
+  /// still works, at the cost of rebuilding that geometry. Read when the renderer goes live.
   bool isStatic = false;
 
   template <class V>
