@@ -28,6 +28,8 @@ class HttpService final : public EngineService {
   HttpService(const HttpService&) = delete;
   HttpService& operator=(const HttpService&) = delete;
 
+  static HttpService& Of(Engine& engine) { return engine.RequireService<HttpService>(); }
+
   /// Starts `request`; `done` (may be empty) runs on the main thread once the exchange ends.
   /// Returns an id for Cancel.
   uint64_t Send(HttpRequest request, Callback done);
