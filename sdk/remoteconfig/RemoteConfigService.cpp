@@ -99,8 +99,8 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds, std::functio
   request.headers = {{"Accept", "application/json"}};
   info_.lastFetchStatus = LastFetchStatus::Pending;
   done_ = std::move(done);
-  running_ = engine::HttpService::Of(engine_).Send(std::move(request),
-                                                     [this](const engine::HttpResponse& r) { OnAnswer(r); });
+  running_ =
+      engine::HttpService::Of(engine_).Send(std::move(request), [this](const engine::HttpResponse& r) { OnAnswer(r); });
 }
 
 void RemoteConfigService::CancelFetch() {

@@ -26,7 +26,7 @@
 namespace engine {
 class SqliteDatabase;
 struct HttpResponse;
-}
+}  // namespace engine
 
 namespace sdk {
 

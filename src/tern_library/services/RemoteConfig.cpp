@@ -24,8 +24,8 @@ std::string LocalTimeText(int64_t epochMs) {
 }  // namespace
 
 std::string* RemoteConfig::Field(std::string_view key) {
-  std::string* fields[] = {&data_network,         &ads_config,          &ads_config_google,     &ads_config_applovin,
-                           &ads_config_mtg,       &ads_config_unity,    &custom_config,         &custom_config_google,
+  std::string* fields[] = {&data_network,           &ads_config,        &ads_config_google,  &ads_config_applovin,
+                           &ads_config_mtg,         &ads_config_unity,  &custom_config,      &custom_config_google,
                            &custom_config_applovin, &custom_config_mtg, &custom_config_unity};
   for (size_t i = 0; i < kKeys.size(); ++i)
     if (key == kKeys[i]) return fields[i];

@@ -27,9 +27,9 @@ class RemoteConfig : public engine::Component {
  public:
   /// The eleven keys, in the order they are read; the same names on the service and in storage.
   static constexpr std::array<const char*, 11> kKeys = {
-      "dataNetwork",    "ads_config",           "ads_config_google",      "ads_config_applovin",
-      "ads_config_mtg", "ads_config_unity",     "custom_config",          "custom_config_google",
-      "custom_config_applovin", "custom_config_mtg", "custom_config_unity"};
+      "dataNetwork",        "ads_config",    "ads_config_google",    "ads_config_applovin",    "ads_config_mtg",
+      "ads_config_unity",   "custom_config", "custom_config_google", "custom_config_applovin", "custom_config_mtg",
+      "custom_config_unity"};
 
   /// Where the documents go in the ads facade; the wiring of the facade sets these.
   struct AdsFacadeCalls {
