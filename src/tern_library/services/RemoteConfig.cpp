@@ -6,6 +6,7 @@
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "sdk/analytics/AnalyticsService.h"
 #include "src/tern_library/services/NetConfigsSO.h"
 
 namespace Tern_Library::NET {
@@ -49,6 +50,7 @@ void RemoteConfig::Start() {
     RemoteConfig* rc = self.get();
     if (!rc) return;
     rc->dependencyStatus = status;
+    rc->dependencyChecked = true;
     if (status == sdk::DependencyStatus::Available)
       rc->isFirebaseInitialized = true;
     else
@@ -58,6 +60,14 @@ void RemoteConfig::Start() {
 
 void RemoteConfig::OnDestroy() {
   if (_ins.get() == this) _ins.reset();
+}
+
+void RemoteConfig::OnApplicationPause(bool pause) {
+  if (pause && !duplicate_) sdk::AnalyticsService::Of(engine()).Flush();
+}
+
+void RemoteConfig::OnApplicationQuit() {
+  if (!duplicate_) sdk::AnalyticsService::Of(engine()).Flush();
 }
 
 void RemoteConfig::InitializeRemoteConfig() {

@@ -48,6 +48,8 @@ class RemoteConfig : public engine::Component {
 
   bool isDataFetched = false;
   bool isFirebaseInitialized = false;
+  /// The platform check has answered, whatever it said.
+  bool dependencyChecked = false;
   sdk::DependencyStatus dependencyStatus = sdk::DependencyStatus::UnavailableOther;
   std::string data_network;
   std::string ads_config;
@@ -75,6 +77,9 @@ class RemoteConfig : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  /// The analytics journal commits what it holds when the application pauses or quits.
+  void OnApplicationPause(bool pause) override;
+  void OnApplicationQuit() override;
 
  private:
   void OnFetched(sdk::TaskStatus status);
