@@ -61,7 +61,8 @@ void AdjustManager::OnDestroy() {
 }
 
 engine::Routine AdjustManager::Notify() {
-  co_await engine::WaitUntil{[this] { return AttributionFromAdjustReady; }};
+  // Frame by frame: g++ 12 destroys a WaitUntil temporary of a co_await twice.
+  while (!AttributionFromAdjustReady) co_await engine::NextFrame{};
   OnNetworkReady.Invoke();
 }
 
@@ -92,7 +93,7 @@ engine::Routine AdjustManager::Detect() {
   }
   NetworkName = AttributionFromAdjustReady ? ConvertString(AdjustAttri.network) : "time_out";
   // The check's answer, not its success: without the platform the configuration still runs.
-  co_await engine::WaitUntil{[] { return RemoteConfig::Ins() && RemoteConfig::Ins()->dependencyChecked; }};
+  while (!RemoteConfig::Ins() || !RemoteConfig::Ins()->dependencyChecked) co_await engine::NextFrame{};
 
   UserSourceOrder = SourceOrderOf(NetworkName);
   FirebaseEvent::SetUserProperty("tern_network", NetworkName.empty() ? "blank" : NetworkName);
@@ -101,7 +102,7 @@ engine::Routine AdjustManager::Detect() {
   RemoteConfig* rc = RemoteConfig::Ins();
   if (!rc) co_return;
   rc->InitializeRemoteConfig();
-  co_await engine::WaitUntil{[] { return !RemoteConfig::Ins() || RemoteConfig::Ins()->isDataFetched; }};
+  while (RemoteConfig::Ins() && !RemoteConfig::Ins()->isDataFetched) co_await engine::NextFrame{};
   CompleteDetected();
 }
 

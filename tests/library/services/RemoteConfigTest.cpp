@@ -32,7 +32,7 @@ class MinimumWaitProbe : public engine::Component {
   void Start() override {
     StartRoutine([](MinimumWaitProbe* self) -> engine::Routine {
       co_await engine::WaitSeconds{5};
-      co_await engine::WaitUntil{[] { return RemoteConfig::Ins() && RemoteConfig::Ins()->isDataFetched; }};
+      while (!RemoteConfig::Ins() || !RemoteConfig::Ins()->isDataFetched) co_await engine::NextFrame{};
       self->doneAt = self->time().time();
     }(this));
   }
