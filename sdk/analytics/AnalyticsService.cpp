@@ -48,6 +48,11 @@ void AnalyticsService::SetSettings(AnalyticsSettings settings) {
   uploader_.SetSettings(settings_.upload);
 }
 
+void AnalyticsService::SetCollectorUrl(std::string url) {
+  settings_.upload.collectorUrl = std::move(url);
+  uploader_.SetSettings(settings_.upload);
+}
+
 void AnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
   buffer_.push_back({0, AnalyticsJournal::NowText(), name, ParametersJson(parameters).Dump(), userProperties_.Dump()});
   ++counts_[name];

@@ -42,6 +42,8 @@ class AnalyticsService final : public engine::EngineService {
 
   void SetSettings(AnalyticsSettings settings);
   const AnalyticsSettings& settings() const { return settings_; }
+  /// The collector URL alone (the app's flag); empty posts nothing.
+  void SetCollectorUrl(std::string url);
 
   void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {});
   /// Sets a user property; every later event carries it.

@@ -69,6 +69,8 @@ class RemoteConfigService final : public engine::EngineService {
   /// Replaces the settings (the app's flag, tests); the environment gives the first ones.
   void SetSettings(RemoteConfigSettings settings) { settings_ = std::move(settings); }
   const RemoteConfigSettings& settings() const { return settings_; }
+  /// The URL alone (the app's --remote-config-url); empty is offline.
+  void SetUrl(std::string url) { settings_.url = std::move(url); }
 
   /// Replaces the defaults that answer keys without an active value.
   void SetDefaults(std::map<std::string, std::string> defaults) { defaults_ = std::move(defaults); }

@@ -45,6 +45,10 @@ class AdjustManager : public engine::Component {
   /// The detection has run its completion step.
   bool completed = false;
 
+  /// Nothing is set in the scene.
+  template <class V>
+  void VisitFields(V&) {}
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -74,6 +74,10 @@ class RemoteConfig : public engine::Component {
   /// The field that holds a key's value (one of kKeys); null for other keys.
   std::string* Field(std::string_view key);
 
+  /// Nothing is set in the scene.
+  template <class V>
+  void VisitFields(V&) {}
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
