@@ -76,7 +76,8 @@ void RemoteConfigService::FetchAsync(double cacheExpirationSeconds, std::functio
     return;
   }
   const int64_t now = NowMs();
-  if (hasFetched_ && cacheExpirationSeconds > 0 && now - info_.fetchTimeMs < cacheExpirationSeconds * 1000) {
+  // The last successful fetch (this run or a stored one) is still fresh: its values stand.
+  if (info_.fetchTimeMs > 0 && cacheExpirationSeconds > 0 && now - info_.fetchTimeMs < cacheExpirationSeconds * 1000) {
     info_.lastFetchStatus = LastFetchStatus::Success;
     FinishSoon(TaskStatus::Completed, std::move(done));
     return;
