@@ -129,6 +129,18 @@ void RemoteConfig::RefrectProperties() {
   engine::PrefStore& prefs = engine().prefs();
   for (const char* key : kKeys) prefs.SetString(key, *Field(key));
   isDataFetched = true;
+  auto waiters = std::move(fetchedWaiters_);
+  fetchedWaiters_.clear();
+  for (auto& done : waiters)
+    if (done) done();
+}
+
+void RemoteConfig::WhenDataFetched(std::function<void()> done) {
+  if (isDataFetched) {
+    if (done) done();
+    return;
+  }
+  fetchedWaiters_.push_back(std::move(done));
 }
 
 void RemoteConfig::CannotDetectUserFetchComplete() {

@@ -9,7 +9,10 @@
 // the player's source is known) sets the defaults and fetches; every fetch outcome ends in
 // reading the eleven values, running OnAllJsonsComplete, handing the network document to the ads
 // facade, storing the values and setting isDataFetched. The attribution step then picks the
-// source's variants, applies the ads document and runs OnFetchComplete.
+// source's variants, applies the ads document and runs OnFetchComplete. A scene that wants the
+// values therefore holds both RemoteConfig and AdjustManager; the boot waits with
+// WhenDataFetched. With no URL set the fetch fails at once and the stored or built-in documents
+// are read in the same frame.
 #include <array>
 #include <functional>
 #include <string>
@@ -67,6 +70,12 @@ class RemoteConfig : public engine::Component {
 
   /// Sets the defaults and starts the fetch.
   void InitializeRemoteConfig();
+  /// Whether the values have been read, whatever the fetch's outcome (the boot's "configuration
+  /// fetched").
+  bool IsDataFetched() const { return isDataFetched; }
+  /// Runs `done` on the main thread once the values have been read: at once when they already
+  /// are, else in the frame they are. A caller that may be gone by then captures a Ref to itself.
+  void WhenDataFetched(std::function<void()> done);
   /// No source was detected: applies the generic ads document and runs OnFetchComplete.
   void CannotDetectUserFetchComplete();
   /// Hands `ads_config` to the facade, starts mediation and runs OnFetchComplete.
@@ -92,6 +101,7 @@ class RemoteConfig : public engine::Component {
 
   static inline engine::Ref<RemoteConfig> _ins;
   bool duplicate_ = false;
+  std::vector<std::function<void()>> fetchedWaiters_;
 };
 
 }  // namespace Tern_Library::NET

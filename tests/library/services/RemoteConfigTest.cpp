@@ -32,8 +32,10 @@ class MinimumWaitProbe : public engine::Component {
   void Start() override {
     StartRoutine([](MinimumWaitProbe* self) -> engine::Routine {
       co_await engine::WaitSeconds{5};
-      while (!RemoteConfig::Ins() || !RemoteConfig::Ins()->isDataFetched) co_await engine::NextFrame{};
-      self->doneAt = self->time().time();
+      engine::Ref<MinimumWaitProbe> me(self);
+      RemoteConfig::Ins()->WhenDataFetched([me] {
+        if (MinimumWaitProbe* probe = me.get()) probe->doneAt = probe->time().time();
+      });
     }(this));
   }
 };
