@@ -62,7 +62,8 @@ void AmbientOcclusionBaker::Prepare() {
     const int x0 = cellOf(b.lo.x, lo.x, width_), x1 = cellOf(b.hi.x, lo.x, width_);
     const int z0 = cellOf(b.lo.z, lo.y, depth_), z1 = cellOf(b.hi.z, lo.y, depth_);
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) cells_[static_cast<size_t>(z * width_ + x)].push_back(i);
+      for (int x = x0; x <= x1; ++x)
+        cells_[static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x)].push_back(i);
   }
 }
 
@@ -97,7 +98,7 @@ float AmbientOcclusionBaker::Openness(const Vec3& point, const Vec3& normal, int
   const int z1 = std::clamp(static_cast<int>(std::floor((point.z + reach - gridOrigin_.y) / cell_)), 0, depth_ - 1);
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x)
-      for (int i : cells_[static_cast<size_t>(z * width_ + x)]) {
+      for (int i : cells_[static_cast<size_t>(z) * static_cast<size_t>(width_) + static_cast<size_t>(x)]) {
         const Box& b = boxes_[static_cast<size_t>(i)];
         if (b.owner == owner || seen_[static_cast<size_t>(i)] == stamp_) continue;
         seen_[static_cast<size_t>(i)] = stamp_;

@@ -473,7 +473,7 @@ MeshProgram* Renderer::UseProgram(const ViewSetup& v, bool staticGeometry, bool 
     Vec4 tile[ShadowMaps::kLampTiles];
     for (GLsizei k = 0; k < count; ++k) {
       LightTextures::Pack(v.shadowLamps[static_cast<size_t>(k)], position[k], lampColour[k], lampDirection[k]);
-      tile[k] = Vec4(static_cast<float>(k % 2) * 0.5f, static_cast<float>(k / 2) * 0.5f, 0.5f, 0.5f);
+      tile[k] = Vec4(static_cast<float>(k % 2) * 0.5f, static_cast<float>(k >= 2) * 0.5f, 0.5f, 0.5f);
     }
     glUniform4fv(m->shadowLampPosition, count, &position[0][0]);
     glUniform4fv(m->shadowLampColour, count, &lampColour[0][0]);
