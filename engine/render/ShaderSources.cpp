@@ -176,10 +176,11 @@ float Fog(float distance) {
   return 0.0;
 }
 
-// 1 well inside the building, 0 outside, blended over half a metre at the walls.
+// 1 inside the building, 0 outside, blended over ten centimetres: thinner than a wall, so a
+// wall's inner face is inside and its outer face outside when the box runs through its middle.
 float Inside(vec3 p) {
   vec3 out3 = max(uInteriorMin - p, p - uInteriorMax);
-  return clamp(0.5 - max(max(out3.x, out3.y), out3.z) * 2.0, 0.0, 1.0);
+  return clamp(0.5 - max(max(out3.x, out3.y), out3.z) * 10.0, 0.0, 1.0);
 }
 
 void main() {
