@@ -68,6 +68,20 @@ void GameTracking::CheckoutEnd() {
   visit.Reset();
 }
 
+void GameTracking::TrackFirstOpen() {
+  engine::LogInfo("start_game");
+  LevelStart();
+  DayStart();
+}
+
+void GameTracking::TutorialStepDone(const std::string& value) {
+  engine::LogInfo("tutorial_step_done {}", value);
+}
+
+void GameTracking::SetLanguage() {
+  engine::LogInfo("set_language {}", PlayerDataPref::Language());
+}
+
 void GameTracking::TrackDrop() {
   engine::LogDebug("drop_tracking {}", PlayerDataPref::DropTracking());
 }

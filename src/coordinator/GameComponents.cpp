@@ -17,6 +17,7 @@
 #include "src/floor/SkyTime.h"
 #include "src/floor/StoreStatus.h"
 #include "src/hud/HudComponents.h"
+#include "src/indicators/IndicatorComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
@@ -28,6 +29,7 @@ namespace Game::Scripts {
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
   RegisterCoreComponents();
+  RegisterIndicatorComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();
   RegisterCustomerComponents();

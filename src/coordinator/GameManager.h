@@ -3,6 +3,7 @@
 // every HUD command and forwards it, saves the whole game, ends days, keeps the play-time
 // counters and gates interstitial and rewarded advertisements.
 #include <functional>
+#include <memory>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "src/core/CallbackList.h"
 #include "src/tern_library/ads/ConstValue.h"
+#include "src/tutorial/TutorialStage.h"
 
 namespace Game::Scripts {
 
@@ -121,6 +123,10 @@ class GameManager : public engine::Component {
     v("fakeHand", fakeHand);
     v("dayNightCycle", dayNightCycle);
   }
+
+ private:
+  /// What the tutorial moves: the HUD, the player, the free box, the customers.
+  std::unique_ptr<TutorialStage> tutorialStage_;
 };
 
 }  // namespace Game::Scripts
