@@ -20,6 +20,7 @@
 #include "src/indicators/IndicatorComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
+#include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialComponents.h"
 #include "src/tutorial/TutorialManager.h"
@@ -28,6 +29,7 @@ namespace Game::Scripts {
 
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
+  Tern_Library::Audio::RegisterAudioComponents();
   RegisterCoreComponents();
   RegisterIndicatorComponents();
   RegisterTutorialComponents();
