@@ -90,9 +90,7 @@ void TutorialManager::NextTutorial() {
   const int step = currentStep();
   if (step >= kCompleteTutorial) return;
   GameTracking::TutorialStepDone(StepName(step));
-  advancing_ = false;
-  customersSent_ = false;
-  SetCurrentStep(step + 1);
+  SetStep(step + 1);
   LoadStep();
 }
 
@@ -332,7 +330,7 @@ void TutorialManager::SkipTutorial() {
   Click();
   FadeOutPanel(welcome.get(), 0.2f);
   for (int s = step; s < kCompleteTutorial; ++s) GameTracking::TutorialStepDone(StepName(s));
-  SetCurrentStep(kCompleteTutorial);
+  SetStep(kCompleteTutorial);
   LoadStep();
 }
 
@@ -566,8 +564,16 @@ engine::Routine TutorialManager::LookAtCheckoutTable(float delay) {
   if (stage) stage->ReleasePlayer();
 }
 
+void TutorialManager::SetStep(int step) {
+  advancing_ = false;
+  customersSent_ = false;
+  SetCurrentStep(step);
+  if (step == kCompleteTutorial) secondsToComplete = time().time() - sceneStart_;
+}
+
 void TutorialManager::Awake() {
   current = this;
+  sceneStart_ = time().time();
 }
 
 void TutorialManager::OnDestroy() {

@@ -7,6 +7,7 @@
 //
 // A restart, or closing the computer, in the middle of the price or ordering steps (8, 9, 14,
 // 15) goes back to the computer step 13, and in the licence steps (18 to 20) back to 18.
+#include <optional>
 #include <string>
 
 #include "engine/routine/Routine.h"
@@ -88,6 +89,10 @@ class TutorialManager : public engine::Component {
   bool completePerformCheckout = false;
   float lookTime = 0;
   float moveTime = 0;
+
+  /// Game seconds from the gameplay scene's start to the end of the tutorial, once it ended in
+  /// this scene.
+  std::optional<double> secondsToComplete;
 
   /// What the tutorial moves outside its panels; set by the coordinator before Init.
   TutorialStage* stage = nullptr;
@@ -183,6 +188,8 @@ class TutorialManager : public engine::Component {
   engine::Routine LookAtCheckoutTable(float delay);
   bool HasLicenceMoney() const;
 
+  void SetStep(int step);
+  double sceneStart_ = 0;
   /// A delayed NextTutorial is on its way: the step is as good as left.
   bool advancing_ = false;
   /// The scripted customers of this visit of step 12 have been sent.
