@@ -156,7 +156,6 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::Count(const std::string& kind) {
-  engine::LogInfo("autoplay {} at step {} hour {}", kind, TutorialStep(), Hour());
   AutoPlayStats::Of(engine()).Count(kind);
 }
 

@@ -22,6 +22,7 @@
 #include "src/computer/UIStoreController.h"
 #include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/DisplayPack.h"
@@ -41,6 +42,16 @@ constexpr int kPanelFrames = 120;
 // Frames of looking and of walking: the tutorial counts 0.6 s of each.
 constexpr int kLookFrames = 60;
 constexpr int kWalkFrames = 50;
+
+/// The licence the tutorial's hand goes to at step 20: the first one of the list not owned.
+const LicenseSOData* FirstLicenceNotOwned() {
+  const ItemDataList* catalogue = ItemDataList::Instance();
+  if (!catalogue) return nullptr;
+  const auto& owned = PlayerDataPref::userData().storeLicense;
+  for (const LicenseSOData* l : catalogue->listLicense)
+    if (l && std::find(owned.begin(), owned.end(), l) == owned.end()) return l;
+  return nullptr;
+}
 
 bool GroupShown(const engine::Ref<engine::CanvasGroup>& group) {
   const engine::CanvasGroup* g = group.get();
@@ -65,8 +76,14 @@ engine::Routine AutoPlayer::PlayTutorial() {
     handled_ = false;
     co_return;
   }
-  SetActivity("tutorial");
   const int step = TutorialStep();
+  // The end of the day and the game's own panels come first, whatever the step.
+  const bool pricing = step == Step::SetPriceClick || step == Step::SetPriceChange;
+  if (Shown(hud().btnEndDay) || (PanelsOpen() && !pricing && !(hud().uIStoreController && hud().uIStoreController->IsOpen()))) {
+    handled_ = false;
+    co_return;
+  }
+  SetActivity("tutorial");
   Character& p = player();
   switch (step) {
     case Step::SetLanguage:
@@ -133,7 +150,8 @@ engine::Routine AutoPlayer::PlayTutorial() {
       break;
     case Step::OpenLaptop2:
       // The licence is bought once the money is there; until then the day goes on.
-      if (!PointedAt() || Money() < Savings()) {
+      if (const LicenseSOData* next = FirstLicenceNotOwned();
+          !PointedAt() || !next || next->price > Money() || next->requiredLevel > PlayerDataPref::userData().storeLevel) {
         handled_ = false;
         co_return;
       }
@@ -188,6 +206,13 @@ engine::Routine AutoPlayer::FollowHandInComputer() {
       // A licence the money does not reach yet waits: closing the computer goes back to step 18.
       UIComputer::LicenseItem* row = target->GetComponentInParent<UIComputer::LicenseItem>();
       if (!row || !row->data || row->data->price > Money()) co_return;
+      // The row may lie below the list's window: it is dragged into view first.
+      if (auto* list = row->node().GetComponentInParent<UIComputer::LicensesView>()) {
+        engine::Ref<engine::SceneNode> keep(target);
+        co_await ScrollTo(list->scrollRect, engine::Ref<engine::SceneNode>(&row->node()));
+        target = keep.get();
+        if (!target) co_return;
+      }
     }
     if (hands_->Press(*target)) Count("tutorialHand");
   }

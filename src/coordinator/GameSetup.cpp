@@ -24,9 +24,11 @@
 
 namespace Game::Scripts {
 
-// The splash with its configuration wait comes with the boot work; until then the game starts
-// straight in the store.
 const char* BootSceneName() {
+  return "Boot";
+}
+
+const char* GameplaySceneName() {
   return "Gameplay";
 }
 

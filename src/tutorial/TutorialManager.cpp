@@ -89,7 +89,7 @@ void TutorialManager::ResetTutorial() {
 void TutorialManager::NextTutorial() {
   const int step = currentStep();
   if (step >= kCompleteTutorial) return;
-  GameTracking::TutorialStepDone(StepName(step));
+  ReportStepDone(step);
   SetStep(step + 1);
   LoadStep();
 }
@@ -329,7 +329,7 @@ void TutorialManager::SkipTutorial() {
   }
   Click();
   FadeOutPanel(welcome.get(), 0.2f);
-  for (int s = step; s < kCompleteTutorial; ++s) GameTracking::TutorialStepDone(StepName(s));
+  for (int s = step; s < kCompleteTutorial; ++s) ReportStepDone(s);
   SetStep(kCompleteTutorial);
   LoadStep();
 }
@@ -562,6 +562,12 @@ engine::Routine TutorialManager::LookAtCheckoutTable(float delay) {
     stage->MovePlayerTo(checkoutStandPos->position(), checkoutStandPos->eulerAngles(), 0.4f);
   co_await engine::WaitSeconds{0.4f};
   if (stage) stage->ReleasePlayer();
+}
+
+void TutorialManager::ReportStepDone(int step) {
+  if (step <= PlayerDataPref::TutorialStepReported()) return;
+  GameTracking::TutorialStepDone(StepName(step));
+  PlayerDataPref::SetTutorialStepReported(step);
 }
 
 void TutorialManager::SetStep(int step) {

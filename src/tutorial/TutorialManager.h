@@ -189,6 +189,9 @@ class TutorialManager : public engine::Component {
   bool HasLicenceMoney() const;
 
   void SetStep(int step);
+  /// "tutorial_step_done" for `step`, unless it was reported before (a step repeated after a
+  /// restart rule).
+  static void ReportStepDone(int step);
   double sceneStart_ = 0;
   /// A delayed NextTutorial is on its way: the step is as good as left.
   bool advancing_ = false;
