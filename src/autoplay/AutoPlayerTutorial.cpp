@@ -29,6 +29,7 @@
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
 #include "src/tutorial/LanguagePanel.h"
+#include "src/tutorial/NotiInfo.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::AutoPlay {
@@ -151,7 +152,7 @@ engine::Routine AutoPlayer::PlayTutorial() {
     case Step::OpenLaptop2:
       // The licence is bought once the money is there; until then the day goes on.
       if (const LicenseSOData* next = FirstLicenceNotOwned();
-          !PointedAt() || !next || next->price > Money() || next->requiredLevel > PlayerDataPref::userData().storeLevel) {
+          !(tutorial->notiInfo && tutorial->notiInfo->shown()) || !next || next->price > Money() || next->requiredLevel > PlayerDataPref::userData().storeLevel) {
         handled_ = false;
         co_return;
       }

@@ -245,7 +245,12 @@ void TutorialManager::LoadStep() {
       if (tutorialProgrss == 0 && !customersSent_ && stage) {
         // Once per visit of the step: the step is shown again after every money gain.
         customersSent_ = true;
-        stage->SpawnDefaultCustomers();
+        // A frame later: at the scene's start the street and its navigation are not in place yet.
+        StartRoutine([](engine::Ref<TutorialManager> me) -> engine::Routine {
+          co_await engine::NextFrame{};
+          if (TutorialManager* t = me.get(); t && t->stage && currentStep() == CompleteCheckout1)
+            t->stage->SpawnDefaultCustomers();
+        }(engine::Ref<TutorialManager>(this)));
       }
       if (completePerformCheckout) Hand(TutorialHand::LeaveCheckout);
       break;
