@@ -80,7 +80,8 @@ engine::Routine AutoPlayer::PlayTutorial() {
   const int step = TutorialStep();
   // The end of the day and the game's own panels come first, whatever the step.
   const bool pricing = step == Step::SetPriceClick || step == Step::SetPriceChange;
-  if (Shown(hud().btnEndDay) || (PanelsOpen() && !pricing && !(hud().uIStoreController && hud().uIStoreController->IsOpen()))) {
+  if (Shown(hud().btnEndDay) ||
+      (PanelsOpen() && !pricing && !(hud().uIStoreController && hud().uIStoreController->IsOpen()))) {
     handled_ = false;
     co_return;
   }
@@ -152,7 +153,8 @@ engine::Routine AutoPlayer::PlayTutorial() {
     case Step::OpenLaptop2:
       // The licence is bought once the money is there; until then the day goes on.
       if (const LicenseSOData* next = FirstLicenceNotOwned();
-          !(tutorial->notiInfo && tutorial->notiInfo->shown()) || !next || next->price > Money() || next->requiredLevel > PlayerDataPref::userData().storeLevel) {
+          !(tutorial->notiInfo && tutorial->notiInfo->shown()) || !next || next->price > Money() ||
+          next->requiredLevel > PlayerDataPref::userData().storeLevel) {
         handled_ = false;
         co_return;
       }
@@ -198,8 +200,8 @@ engine::Routine AutoPlayer::FollowHandInComputer() {
       }
       continue;
     }
-    if (step != Step::AddToCartStep && step != Step::Buy && step != Step::ClickManagement &&
-        step != Step::BuyLicense && step != Step::ClickStore)
+    if (step != Step::AddToCartStep && step != Step::Buy && step != Step::ClickManagement && step != Step::BuyLicense &&
+        step != Step::ClickStore)
       co_return;
     engine::SceneNode* target = PointedAt();
     if (!target || !Shown(target)) continue;

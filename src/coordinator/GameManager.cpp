@@ -61,7 +61,8 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
-  if (auto* tutorial = tutorialManager.get(); tutorial && tutorial->stage == tutorialStage_.get()) tutorial->stage = nullptr;
+  if (auto* tutorial = tutorialManager.get(); tutorial && tutorial->stage == tutorialStage_.get())
+    tutorial->stage = nullptr;
 }
 
 void GameManager::Update() {

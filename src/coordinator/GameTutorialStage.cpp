@@ -35,21 +35,51 @@ void GameTutorialStage::ShowHand(TutorialHand button) {
   MainUI::UIController* hud = Hud();
   if (!hud) return;
   switch (button) {
-    case TutorialHand::PickUp: hud->ShowPickupTutorial(); break;
-    case TutorialHand::OpenBox: hud->ShowOpenBoxTutorial(); break;
-    case TutorialHand::Place: hud->ShowPlaceTutorial(); break;
-    case TutorialHand::SetPrice: hud->ShowSetpriceTutorial(); break;
-    case TutorialHand::OpenStore: hud->ShowOpenStoreTutorial(); break;
-    case TutorialHand::Checkout: hud->ShowCheckoutTutorial(); break;
-    case TutorialHand::LeaveCheckout: hud->ShowLeaveCheckoutTutorial(); break;
-    case TutorialHand::Computer: hud->ShowPCTutorial(); break;
-    case TutorialHand::AddToCart: hud->ShowAddToCartTutorial(); break;
-    case TutorialHand::Buy: hud->ShowBuyTutorial(); break;
-    case TutorialHand::SkipDelivery: hud->ShowTutSkipDelivery(); break;
-    case TutorialHand::Management: hud->ShowManagementTutorial(); break;
-    case TutorialHand::BuyLicense: hud->ShowBuyLicenseTutorial(); break;
-    case TutorialHand::StoreTab: hud->ShowStoreTabTutorial(); break;
-    case TutorialHand::EndDay: hud->ShowTutEndDay(); break;
+    case TutorialHand::PickUp:
+      hud->ShowPickupTutorial();
+      break;
+    case TutorialHand::OpenBox:
+      hud->ShowOpenBoxTutorial();
+      break;
+    case TutorialHand::Place:
+      hud->ShowPlaceTutorial();
+      break;
+    case TutorialHand::SetPrice:
+      hud->ShowSetpriceTutorial();
+      break;
+    case TutorialHand::OpenStore:
+      hud->ShowOpenStoreTutorial();
+      break;
+    case TutorialHand::Checkout:
+      hud->ShowCheckoutTutorial();
+      break;
+    case TutorialHand::LeaveCheckout:
+      hud->ShowLeaveCheckoutTutorial();
+      break;
+    case TutorialHand::Computer:
+      hud->ShowPCTutorial();
+      break;
+    case TutorialHand::AddToCart:
+      hud->ShowAddToCartTutorial();
+      break;
+    case TutorialHand::Buy:
+      hud->ShowBuyTutorial();
+      break;
+    case TutorialHand::SkipDelivery:
+      hud->ShowTutSkipDelivery();
+      break;
+    case TutorialHand::Management:
+      hud->ShowManagementTutorial();
+      break;
+    case TutorialHand::BuyLicense:
+      hud->ShowBuyLicenseTutorial();
+      break;
+    case TutorialHand::StoreTab:
+      hud->ShowStoreTabTutorial();
+      break;
+    case TutorialHand::EndDay:
+      hud->ShowTutEndDay();
+      break;
   }
 }
 
@@ -87,8 +117,8 @@ void GameTutorialStage::TurnPlayerTo(const engine::Vec3& point, float seconds) {
   const float startYaw = p->node().localEulerAngles().y;
   const float yaw = startYaw + engine::WrapAngle(glm::degrees(std::atan2(d.x, d.z)) - startYaw);
   const float startPitch = p->Pitch();
-  const float pitch = std::clamp(glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))), Character::kMinPitch,
-                                 Character::kMaxPitch);
+  const float pitch =
+      std::clamp(glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))), Character::kMinPitch, Character::kMaxPitch);
   engine::Ref<Character> player(p);
   engine::TweenFloat(p->engine().tweens(), 0, 1, seconds, [player, startYaw, yaw, startPitch, pitch](float t) {
     Character* who = player.get();

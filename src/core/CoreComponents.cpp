@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "src/core/AnimLoadScene.h"
 #include "src/core/CustomConfig.h"
-#include "src/core/Splash.h"
 #include "src/core/GameDataManager.h"
+#include "src/core/Splash.h"
 
 namespace Game::Scripts {
 

@@ -29,7 +29,8 @@ DirectionIndicator* DirectionIndicatorRegistry::CreateDirectionIndicator(engine:
 
 DirectionIndicator* DirectionIndicatorRegistry::Find(const engine::SceneNode* target, IndicatorKind kind) const {
   for (const auto& m : markers_)
-    if (const DirectionIndicator* marker = m.get(); marker && marker->target.get() == target && marker->kind == KindName(kind))
+    if (const DirectionIndicator* marker = m.get();
+        marker && marker->target.get() == target && marker->kind == KindName(kind))
       return m.get();
   return nullptr;
 }

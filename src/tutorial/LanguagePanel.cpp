@@ -54,7 +54,8 @@ void LanguagePanel::BuildRows() {
 void LanguagePanel::MarkSelected() {
   const int selected = engine().RequireService<engine::Localization>().selectedIndex();
   for (size_t i = 0; i < rows_.size(); ++i)
-    if (engine::Image* row = rows_[i].get()) row->colour = static_cast<int>(i) == selected ? selectedColour : normalColour;
+    if (engine::Image* row = rows_[i].get())
+      row->colour = static_cast<int>(i) == selected ? selectedColour : normalColour;
 }
 
 void LanguagePanel::Show() {

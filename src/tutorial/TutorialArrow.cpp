@@ -8,7 +8,8 @@
 namespace Game::Scripts {
 
 void TutorialArrow::Start() {
-  if (engine::Camera* camera = engine::Camera::Main()) cameraTransform = engine::Ref<engine::SceneNode>(&camera->node());
+  if (engine::Camera* camera = engine::Camera::Main())
+    cameraTransform = engine::Ref<engine::SceneNode>(&camera->node());
   Indicators::DirectionIndicatorRegistry::CreateDirectionIndicator(&node(), Indicators::IndicatorKind::HideWaypoint);
 }
 

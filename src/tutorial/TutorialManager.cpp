@@ -25,15 +25,15 @@ namespace {
 TutorialManager* current = nullptr;
 
 constexpr std::array<const char*, TutorialManager::kCompleteTutorial + 1> kStepNames = {
-    "setlanguage",   "welcome",           "followobjective", "lookaround",      "movearound",
-    "takefreebox",   "openbox",           "placeitemtotheshelf", "setpriceclick", "setpricechange",
-    "openshop",      "tapcheckout",       "completecheckout1", "openlaptop",    "addtocart",
-    "buy",           "orderproduct",      "completecheckout2", "openlaptop2",   "clickmanagement",
-    "buylicense",    "clickstore",        "scrollitem",      "endday",          "completetutorial"};
+    "setlanguage", "welcome",      "followobjective",     "lookaround",    "movearound",
+    "takefreebox", "openbox",      "placeitemtotheshelf", "setpriceclick", "setpricechange",
+    "openshop",    "tapcheckout",  "completecheckout1",   "openlaptop",    "addtocart",
+    "buy",         "orderproduct", "completecheckout2",   "openlaptop2",   "clickmanagement",
+    "buylicense",  "clickstore",   "scrollitem",          "endday",        "completetutorial"};
 
 // Funnel points the tutorial reports itself.
-constexpr int kDropWelcome = 1, kDropObjective = 2, kDropLook = 3, kDropMove = 4, kDropPickBox = 5,
-              kDropOpenBox = 6, kDropPlace = 7, kDropOpenStore = 9, kDropCheckout = 10;
+constexpr int kDropWelcome = 1, kDropObjective = 2, kDropLook = 3, kDropMove = 4, kDropPickBox = 5, kDropOpenBox = 6,
+              kDropPlace = 7, kDropOpenStore = 9, kDropCheckout = 10;
 
 // Where the arrow sits on a box, above its lid.
 const engine::Vec3 kArrowOnBox{0.03f, 0.964f, -0.015f};

@@ -46,8 +46,8 @@ TEST(GameScreenshotTest, TheStoreAndTheHudAreDrawn) {
     ASSERT_TRUE(prefs.Flush());
   }
   const auto shot = dir.path() / "shot.png";
-  const auto run = grocer::testing::RunGrocer("--skip-boot --seconds 5 --max-fps 0 --data-dir " + (dir.path() / "data").string() +
-                                              " --screenshot " + shot.string());
+  const auto run = grocer::testing::RunGrocer("--skip-boot --seconds 5 --max-fps 0 --data-dir " +
+                                              (dir.path() / "data").string() + " --screenshot " + shot.string());
   ASSERT_EQ(run.status, 0);
   std::string error;
   auto image = engine::ImageFile::ReadPng(shot, error);

@@ -156,8 +156,8 @@ TEST(AutoPlayTest, FullStoreOpenedAtSixInTheEveningEndsTheDayAfterMidnight) {
     prefs.SetInt("ShelfCount", 2);
     ASSERT_TRUE(prefs.Flush());
   }
-  auto report =
-      RunGrocer("--autoplay --skip-boot --days 1 --seconds 900 --seed 4 --data-dir " + data.string(), dir.path() / "r.json");
+  auto report = RunGrocer("--autoplay --skip-boot --days 1 --seconds 900 --seed 4 --data-dir " + data.string(),
+                          dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;

@@ -21,7 +21,9 @@ using namespace Game::Scripts;
 
 class BootTest : public grocer::testing::EngineTest {
  protected:
-  ~BootTest() override { Splash::isDataFetched = [] { return true; }; }
+  ~BootTest() override {
+    Splash::isDataFetched = [] { return true; };
+  }
 
   /// Game seconds from the start until the gameplay scene runs.
   double SecondsToGameplay() {
@@ -69,7 +71,8 @@ TEST_F(BootTest, MusicSwitchedOffIsMutedBeforeTheStoreIsShown) {
 TEST(BootRunTest, AFreshInstallFinishesTheTutorialOnTheFirstDayAndPlaysOn) {
   grocer::testing::TempDir dir;
   const auto run = grocer::testing::RunGrocer(
-      "--headless --autoplay --days 2 --seconds 4000 --data-dir " + (dir.path() / "data").string(), dir.path() / "r.json");
+      "--headless --autoplay --days 2 --seconds 4000 --data-dir " + (dir.path() / "data").string(),
+      dir.path() / "r.json");
   ASSERT_EQ(run.status, 0);
   ASSERT_TRUE(run.report);
   const engine::Json& r = *run.report;

@@ -23,8 +23,8 @@ TEST(CustomerReportTest, TheReportCountsSalesCustomersAndDeliveries) {
     seed.prefs().SetInt("PlayerTutorialStep", 24);
     seed.prefs().Flush();
   }
-  const auto run =
-      grocer::testing::RunGrocer("--headless --skip-boot --seconds 5 --data-dir " + (dir.path() / "data").string(), report);
+  const auto run = grocer::testing::RunGrocer(
+      "--headless --skip-boot --seconds 5 --data-dir " + (dir.path() / "data").string(), report);
   ASSERT_EQ(run.status, 0);
   const auto& json = run.report;
   ASSERT_TRUE(json);

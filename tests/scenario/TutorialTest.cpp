@@ -11,12 +11,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/CanvasGroup.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Customer.h"
 #include "src/customers/CustomerController.h"
 #include "src/hud/UIController.h"
-#include "engine/ui/CanvasGroup.h"
 #include "src/tutorial/LanguagePanel.h"
 #include "src/tutorial/NotiInfo.h"
 #include "src/tutorial/TutorialManager.h"
