@@ -12,8 +12,14 @@
 #include "src/core/PlayerDataPref.h"
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "src/tern_library/common/LoadSceneManager.h"
+#include "src/tern_library/services/RemoteConfig.h"
 
 namespace Game::Scripts {
+
+std::function<bool()> Splash::isDataFetched = [] {
+  const auto* config = Tern_Library::NET::RemoteConfig::Ins();
+  return !config || config->isDataFetched;
+};
 
 namespace {
 // The bar stops short of full until the configuration is in.

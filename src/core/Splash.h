@@ -24,9 +24,9 @@ class Splash : public engine::Component {
   static constexpr float kOffDb = -80;
 
   /// Whether the remote configuration has its data (fetched, or given up with its cached or
-  /// built-in documents). Until a configuration service is wired in, the built-in documents are
-  /// the data and are there at once.
-  static inline std::function<bool()> isDataFetched = [] { return true; };
+  /// built-in documents); tests replace it. Without a configuration component the built-in
+  /// documents are the data, there at once.
+  static std::function<bool()> isDataFetched;
 
   engine::Ref<engine::Image> loadingBar;
   float minimumSeconds = 5;
