@@ -20,7 +20,6 @@
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
