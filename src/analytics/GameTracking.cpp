@@ -1,5 +1,7 @@
 #include "src/analytics/GameTracking.h"
 
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
@@ -79,7 +81,11 @@ void GameTracking::TutorialStepDone(const std::string& value) {
 }
 
 void GameTracking::SetLanguage() {
-  engine::LogInfo("set_language {}", PlayerDataPref::Language());
+  // The saved language's name, in the order of the localisation's list.
+  static constexpr const char* kNames[] = {"Iraq", "English", "Philip", "Germany", "India", "VietNam"};
+  const int language = PlayerDataPref::Language();
+  const bool known = language >= 0 && language < static_cast<int>(std::size(kNames));
+  engine::LogInfo("set_language {}", known ? kNames[language] : "NONE");
 }
 
 void GameTracking::TrackDrop() {
