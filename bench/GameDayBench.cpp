@@ -9,6 +9,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/app/Time.h"
+#include "engine/prefs/PrefStore.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/coordinator/GameComponents.h"
 #include "src/coordinator/GameSetup.h"
@@ -25,7 +26,10 @@ void BM_GameDay_AutoplayHeadless(benchmark::State& state) {
     engine::Engine eng(options);
     Game::Scripts::RegisterGameComponents();
     Game::Scripts::AutoPlay::EnableAutoPlay(eng);
-    if (!eng.scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
+    // A day of a player past the tutorial, started in the gameplay scene: the figures stay
+    // comparable with earlier runs.
+    eng.prefs().SetInt("PlayerTutorialStep", 24);
+    if (!eng.scenes().LoadSceneNow(Game::Scripts::GameplaySceneName())) {
       state.SkipWithError("no gameplay scene");
       return;
     }

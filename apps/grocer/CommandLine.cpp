@@ -21,6 +21,7 @@ std::string Usage() {
          "  --seconds S        run S seconds of game time, then save and quit\n"
          "  --days N           run until N days are completed, then save and quit\n"
          "  --autoplay         let the built-in player play\n"
+         "  --skip-boot        start directly in the gameplay scene, without the splash (tests, benchmarks)\n"
          "  --seed N           seed of all game randomness (default 1)\n"
          "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
@@ -55,6 +56,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (flag == "--autoplay") {
       cl.autoplay = true;
+    } else if (flag == "--skip-boot") {
+      cl.skipBoot = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {

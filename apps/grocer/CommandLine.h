@@ -10,6 +10,8 @@ namespace grocer {
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;
+  /// Starts directly in the gameplay scene, without the splash (tests and benchmarks).
+  bool skipBoot = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   uint64_t seed = 1;

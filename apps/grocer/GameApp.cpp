@@ -65,8 +65,9 @@ bool GameApp::Boot() {
   engine_ = std::make_unique<engine::Engine>(options);
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
-  if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
-    engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
+  const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
+  if (!engine_->scenes().LoadSceneNow(first)) {
+    engine::LogError("cannot start: the scene \"{}\" is missing", first);
     return false;
   }
   return true;
