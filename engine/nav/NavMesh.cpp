@@ -257,6 +257,11 @@ void NavMesh::Tick() {
   for (NavMeshAgent* a : m.agents) FinishAgent(*a, dt);
 }
 
+void NavMesh::StepCrowdOnly(float seconds) {
+  Impl& m = *impl_;
+  if (m.crowd && m.crowdUsed > 0 && seconds > 0) m.crowd->update(seconds, nullptr);
+}
+
 void NavMesh::ApplyObstacleChanges() {
   UpdateObstacles();
   FlushTileCache();

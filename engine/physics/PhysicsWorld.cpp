@@ -187,6 +187,10 @@ void PhysicsWorld::Simulate(float seconds) {
   m.DeliverPendingExits();
 }
 
+void PhysicsWorld::StepBulletOnly(float seconds) {
+  if (seconds > 0 && std::isfinite(seconds)) impl_->world.stepSimulation(seconds, 0, seconds);
+}
+
 void PhysicsWorld::SyncTransforms() {
   impl_->Sync(false);
 }
