@@ -99,7 +99,7 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   }
 };
 
-std::vector<Collider*> Unique(std::vector<ColliderEntry*> entries) {
+std::vector<Collider*> Unique(const std::vector<ColliderEntry*>& entries) {
   std::vector<Collider*> out;
   out.reserve(entries.size());
   for (ColliderEntry* e : entries) out.push_back(e->collider);
@@ -239,7 +239,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
   impl_->world.contactTest(&probe, q);
-  return Unique(std::move(q.found));
+  return Unique(q.found);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
@@ -255,7 +255,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
   impl_->world.contactTest(&probe, q);
-  return Unique(std::move(q.found));
+  return Unique(q.found);
 }
 
 bool PhysicsWorld::CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, LayerMask mask,
