@@ -19,6 +19,7 @@
 #include "src/hud/HudComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
+#include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialComponents.h"
 #include "src/tutorial/TutorialManager.h"
@@ -27,6 +28,7 @@ namespace Game::Scripts {
 
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
+  Tern_Library::Audio::RegisterAudioComponents();
   RegisterCoreComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();
