@@ -95,6 +95,7 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     node.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     b->nodeVersion = node.transformVersion();
+    MarkMoved(*b);
   }
 }
 
@@ -141,6 +142,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   };
   set(a, b);
   set(b, a);
+  impl_->MarkAllMoved();
   for (auto& body : impl_->bodies)
     if (body->body) body->body->activate(true);
 }

@@ -98,6 +98,8 @@ class PhysicsWorld final : public EngineService {
   size_t rigidbodyCount() const;
   /// Overlapping trigger pairs currently entered.
   size_t triggerPairCount() const;
+  /// Narrow-phase tests the last trigger pass made: one per trigger and moved object that met.
+  size_t triggerTestsLastStep() const;
 
  private:
   friend class Collider;

@@ -36,8 +36,9 @@ ColliderEntry& PhysicsWorld::Impl::Add(Collider& c) {
 void PhysicsWorld::Impl::Remove(Collider& c) {
   ColliderEntry* e = c.entry_;
   if (!e) return;
-  DropPairsOf(c);
+  DropPairsOf(*e);
   Detach(*e);
+  ForgetMoved(*e);
   c.entry_ = nullptr;
   auto it = std::find_if(colliders.begin(), colliders.end(), [e](const auto& p) { return p.get() == e; });
   if (it != colliders.end()) colliders.erase(it);
@@ -80,12 +81,14 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     p->attached = nullptr;
     p->built = {};
     p->needsResolve = true;
+    MarkMoved(*p);
   }
   for (auto& e : colliders)
     if (e->attached == &rb) {
       e->attached = nullptr;
       e->needsResolve = true;
     }
+  ForgetMoved(*b);
   rb.entry_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [b](const auto& p) { return p.get() == b; });
   if (it != bodies.end()) bodies.erase(it);
@@ -106,6 +109,7 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderEntry& e) {
+  MarkMoved(e);
   if (e.kind == EntryKind::Part && e.body) {
     BodyEntry& b = *e.body;
     std::erase(b.parts, &e);
@@ -189,6 +193,7 @@ void PhysicsWorld::Impl::PlaceObject(ColliderEntry& e, const btTransform& pose) 
   e.object->setWorldTransform(pose);
   e.object->setInterpolationWorldTransform(pose);
   if (e.inWorld) world.updateSingleAabb(e.object.get());
+  MarkMoved(e);
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool full) {
@@ -338,6 +343,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
   ApplyBodyProperties(b);
   world.addRigidBody(b.body.get());
   b.inWorld = true;
+  MarkMoved(b);
 }
 
 void PhysicsWorld::Impl::ApplyBodyProperties(BodyEntry& b) {
@@ -413,6 +419,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
   b.moveRequested = false;
   if (!b.rb->isKinematic()) body.activate(true);
   if (b.inWorld) world.updateSingleAabb(&body);
+  MarkMoved(b);
 }
 
 void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct ColliderEntry {
   bool inWorld = false;
   bool needsResolve = true;
   bool badPoseLogged = false;
+  bool moved = false;                    // placed, reshaped or taken out since the last trigger pass
+  std::vector<ColliderEntry*> partners;  // the colliders it has a trigger pair with
 };
 
 struct BodyEntry {
@@ -110,6 +113,7 @@ struct BodyEntry {
   bool inWorld = false;
   bool moveRequested = false;  // a MovePosition/MoveRotation target is the node's pose this step
   bool badPoseLogged = false;
+  bool moved = false;  // moved, rebuilt or taken out since the last trigger pass
 };
 
 // What a collision object stands for, read from its user pointer.
@@ -194,19 +198,36 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void UpdateTriggers();
 
-  // Trigger pairs, keyed by the two colliders' instance ids (lower first).
+  // Trigger pairs, keyed by the two colliders' instance ids (lower first). A pair stands while
+  // a trigger on either side touches the other: `seen` holds one bit per side.
   using PairKey = std::pair<uint64_t, uint64_t>;
   struct PairRecord {
     Ref<Collider> a, b;
     Ref<SceneNode> bodyA, bodyB;  // the rigid body's node when it is not the collider's
+    ColliderEntry* entryA = nullptr;
+    ColliderEntry* entryB = nullptr;
+    uint8_t seen = 0;
     bool entered = false;
   };
+  static PairKey PairKeyOf(const ColliderEntry& x, const ColliderEntry& y);
   PairRecord MakeRecord(ColliderEntry& x, ColliderEntry& y) const;
   bool TriggerPairAllowed(const ColliderEntry& trigger, const ColliderEntry& other) const;
   void Deliver(const PairRecord& r, bool enter);
   void Notify(const Ref<Collider>& self, const Ref<SceneNode>& bodyNode, const Ref<Collider>& other, bool enter);
   void DeliverPendingExits();
-  void DropPairsOf(const Collider& c);
+  void DropPairsOf(ColliderEntry& e);
+
+  // The trigger pass looks only at what moved: a pair of two things that stood still keeps its
+  // state, so a store full of standing shelves costs nothing.
+  void MarkMoved(ColliderEntry& e);
+  void MarkMoved(BodyEntry& b);
+  void MarkAllMoved();
+  void ForgetMoved(ColliderEntry& e);
+  void ForgetMoved(BodyEntry& b);
+  void ClearPairsOf(ColliderEntry& e);
+  void SeeTouching(ColliderEntry& trigger, btCollisionObject& other);
+  void SeePair(ColliderEntry& trigger, ColliderEntry& other);
+  void SettlePairs();
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -222,24 +243,21 @@ struct PhysicsWorld::Impl {
   bool dirty = true;
   float lastStep = 0.02f;
   int addedSinceOptimise = 0;
-  std::map<PairKey, PairRecord> pairs;
+  // Pairs come and go as customers walk; their nodes are recycled rather than allocated.
+  std::pmr::unsynchronized_pool_resource pairNodes;
+  std::pmr::map<PairKey, PairRecord> pairs{&pairNodes};
   std::vector<PairRecord> pendingExits;
 
-  // The narrow phase of a trigger against one object it may touch, kept while neither moved nor
-  // changed shape: most triggers stand still among things that stand still (a room's volume and
-  // its furniture), and their overlap cannot change.
-  struct OverlapMemo {
-    const btCollisionObject* objectA = nullptr;
-    const btCollisionObject* objectB = nullptr;
-    const btCollisionShape* shapeA = nullptr;
-    const btCollisionShape* shapeB = nullptr;
-    int revisionB = -1;
-    btTransform poseA, poseB;
-    std::vector<Ref<Collider>> found;
-    uint64_t step = 0;
-  };
-  std::map<PairKey, OverlapMemo> overlapMemos;
-  uint64_t triggerStep = 0;
+  std::vector<ColliderEntry*> movedColliders;
+  std::vector<BodyEntry*> movedBodies;
+  uint64_t seenLayerEpoch = 0;
+  // Scratch of the trigger pass, kept for its capacity.
+  std::vector<PairKey> changedPairs;
+  std::vector<btCollisionObject*> candidates;
+  std::vector<ColliderEntry*> touching;
+  std::vector<PairRecord> exits;
+  std::vector<PairKey> enters;
+  size_t narrowTests = 0;
 };
 
 // A hit on the collider of `e`.

@@ -1,5 +1,6 @@
 // Trigger pairs: which colliders overlap each trigger after a step, and their enter and exit
-// events.
+// events. A pass tests only what moved, changed or came and went since the last one; a pair of
+// two things that both stood still keeps its state, so standing furniture costs nothing.
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
@@ -7,6 +8,40 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace {
+
+// The objects whose broadphase bounds meet an object's shape.
+struct Candidates : btBroadphaseAabbCallback {
+  const btCollisionObject* self = nullptr;
+  std::vector<btCollisionObject*>* found = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o != self) found->push_back(o);
+    return true;
+  }
+};
+
+// The colliders of the other object that touch the trigger, as Bullet's own contact test finds them.
+struct Touching : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::vector<ColliderEntry*>* found = nullptr;
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > kTouchDistance) return 0;
+    const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
+    if (ColliderEntry* e = ResolveWrapper(other)) found->push_back(e);
+    return 0;
+  }
+};
+
+}  // namespace
+
+PhysicsWorld::Impl::PairKey PhysicsWorld::Impl::PairKeyOf(const ColliderEntry& x, const ColliderEntry& y) {
+  const uint64_t a = x.collider->instanceId(), b = y.collider->instanceId();
+  return PairKey(std::min(a, b), std::max(a, b));
+}
 
 PhysicsWorld::Impl::PairRecord PhysicsWorld::Impl::MakeRecord(ColliderEntry& x, ColliderEntry& y) const {
   ColliderEntry* lo = &x;
@@ -21,6 +56,8 @@ PhysicsWorld::Impl::PairRecord PhysicsWorld::Impl::MakeRecord(ColliderEntry& x, 
   r.b = hi->collider;
   r.bodyA = bodyNodeOf(*lo);
   r.bodyB = bodyNodeOf(*hi);
+  r.entryA = lo;
+  r.entryB = hi;
   return r;
 }
 
@@ -32,96 +69,135 @@ bool PhysicsWorld::Impl::TriggerPairAllowed(const ColliderEntry& trigger, const 
   return !Ignored(LayerOf(trigger), LayerOf(other));
 }
 
+// ---- what moved ------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::MarkMoved(ColliderEntry& e) {
+  if (e.moved) return;
+  e.moved = true;
+  movedColliders.push_back(&e);
+}
+
+void PhysicsWorld::Impl::MarkMoved(BodyEntry& b) {
+  if (b.moved) return;
+  b.moved = true;
+  movedBodies.push_back(&b);
+}
+
+void PhysicsWorld::Impl::MarkAllMoved() {
+  for (auto& e : colliders)
+    if (e->object) MarkMoved(*e);
+  for (auto& b : bodies)
+    if (b->body) MarkMoved(*b);
+}
+
+void PhysicsWorld::Impl::ForgetMoved(ColliderEntry& e) {
+  if (e.moved) std::erase(movedColliders, &e);
+  e.moved = false;
+}
+
+void PhysicsWorld::Impl::ForgetMoved(BodyEntry& b) {
+  if (b.moved) std::erase(movedBodies, &b);
+  b.moved = false;
+}
+
+// ---- the pass ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::ClearPairsOf(ColliderEntry& e) {
+  for (ColliderEntry* partner : e.partners) {
+    const PairKey key = PairKeyOf(e, *partner);
+    auto it = pairs.find(key);
+    if (it == pairs.end()) continue;
+    it->second.seen = 0;
+    changedPairs.push_back(key);
+  }
+}
+
+void PhysicsWorld::Impl::SeePair(ColliderEntry& trigger, ColliderEntry& other) {
+  if (!TriggerPairAllowed(trigger, other)) return;
+  const PairKey key = PairKeyOf(trigger, other);
+  auto [it, added] = pairs.try_emplace(key);
+  if (added) {
+    it->second = MakeRecord(trigger, other);
+    trigger.partners.push_back(&other);
+    other.partners.push_back(&trigger);
+  }
+  it->second.seen |= trigger.collider->instanceId() == key.first ? 1 : 2;
+  changedPairs.push_back(key);
+}
+
+void PhysicsWorld::Impl::SeeTouching(ColliderEntry& trigger, btCollisionObject& other) {
+  touching.clear();
+  Touching test;
+  test.self = trigger.object.get();
+  test.found = &touching;
+  world.contactPairTest(trigger.object.get(), &other, test);
+  ++narrowTests;
+  for (ColliderEntry* e : touching) SeePair(trigger, *e);
+}
+
 void PhysicsWorld::Impl::UpdateTriggers() {
-  struct Overlaps : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<ColliderEntry*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-      if (cp.getDistance() > kTouchDistance) return 0;
-      const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-      if (ColliderEntry* e = ResolveWrapper(other)) found.push_back(e);
-      return 0;
-    }
-  };
-  // The objects whose bounds meet a trigger's, as Bullet's own contact test finds them.
-  struct Candidates : btBroadphaseAabbCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<btCollisionObject*> found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (o != self) found.push_back(o);
-      return true;
-    }
-  };
-  auto idOf = [](const btCollisionObject* o) -> uint64_t {
-    const ObjectInfo info = InfoOf(o);
-    if (info.collider) return info.collider->collider->instanceId();
-    if (info.body) return info.body->rb->instanceId();
-    return 0;
-  };
-  auto revisionOf = [](const btCollisionShape* shape) {
-    return shape && shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getUpdateRevision() : -1;
-  };
-  ++triggerStep;
-  std::map<PairKey, std::pair<ColliderEntry*, ColliderEntry*>> now;
-  for (auto& e : colliders) {
-    if (e->kind != EntryKind::Trigger || !e->inWorld) continue;
-    btCollisionObject* self = e->object.get();
-    Candidates candidates;
-    candidates.self = self;
+  narrowTests = 0;
+  // Layers are read live: a node that changed layer may meet or leave anything.
+  if (SceneNode::layerEpoch() != seenLayerEpoch) {
+    seenLayerEpoch = SceneNode::layerEpoch();
+    MarkAllMoved();
+  }
+  if (movedColliders.empty() && movedBodies.empty()) return;
+  changedPairs.clear();
+  // Every pair of what moved is found again from nothing.
+  for (ColliderEntry* e : movedColliders) ClearPairsOf(*e);
+  for (BodyEntry* b : movedBodies)
+    for (ColliderEntry* part : b->parts) ClearPairsOf(*part);
+  auto collectCandidates = [this](const btCollisionObject& o) {
+    candidates.clear();
+    Candidates near;
+    near.self = &o;
+    near.found = &candidates;
     btVector3 lo, hi;
-    self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
-    broadphase.aabbTest(lo, hi, candidates);
-    std::vector<ColliderEntry*> touching;
-    for (btCollisionObject* o : candidates.found) {
-      const uint64_t otherId = idOf(o);
-      OverlapMemo& memo = overlapMemos[PairKey(e->collider->instanceId(), otherId)];
-      const bool still = otherId != 0 && memo.step != 0 && memo.objectA == self && memo.objectB == o &&
-                         memo.shapeA == self->getCollisionShape() && memo.shapeB == o->getCollisionShape() &&
-                         memo.revisionB == revisionOf(o->getCollisionShape()) &&
-                         memo.poseA == self->getWorldTransform() && memo.poseB == o->getWorldTransform();
-      memo.step = triggerStep;
-      if (!still) {
-        Overlaps overlaps;
-        overlaps.self = self;
-        world.contactPairTest(self, o, overlaps);
-        memo.objectA = self;
-        memo.objectB = o;
-        memo.shapeA = self->getCollisionShape();
-        memo.shapeB = o->getCollisionShape();
-        memo.revisionB = revisionOf(o->getCollisionShape());
-        memo.poseA = self->getWorldTransform();
-        memo.poseB = o->getWorldTransform();
-        memo.found.clear();
-        for (ColliderEntry* hit : overlaps.found) memo.found.emplace_back(hit->collider);
-      }
-      for (const Ref<Collider>& r : memo.found)
-        if (Collider* c = r.get(); c && c->entry_) touching.push_back(c->entry_);
-    }
-    for (ColliderEntry* other : touching) {
-      if (!TriggerPairAllowed(*e, *other)) continue;
-      const uint64_t x = e->collider->instanceId(), y = other->collider->instanceId();
-      now.emplace(PairKey(std::min(x, y), std::max(x, y)), std::make_pair(e.get(), other));
-    }
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, near);
+  };
+  // A trigger that moved tests everything its bounds meet...
+  for (ColliderEntry* e : movedColliders) {
+    if (e->kind != EntryKind::Trigger || !e->inWorld) continue;
+    collectCandidates(*e->object);
+    for (btCollisionObject* o : candidates) SeeTouching(*e, *o);
   }
-  std::erase_if(overlapMemos, [this](const auto& m) { return m.second.step != triggerStep; });
-  std::vector<PairRecord> exits;
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (now.count(it->first)) {
-      ++it;
-      continue;
-    }
-    if (it->second.entered) exits.push_back(it->second);
-    it = pairs.erase(it);
-  }
-  std::vector<PairKey> enters;
-  for (auto& [key, entries] : now)
-    if (!pairs.count(key)) {
-      pairs.emplace(key, MakeRecord(*entries.first, *entries.second));
+  // ...and whatever else moved is tested by the standing triggers its bounds meet.
+  auto meetStandingTriggers = [&](btCollisionObject& o) {
+    collectCandidates(o);
+    for (btCollisionObject* c : candidates)
+      if (ColliderEntry* t = InfoOf(c).collider; t && t->kind == EntryKind::Trigger && !t->moved) SeeTouching(*t, o);
+  };
+  for (ColliderEntry* e : movedColliders)
+    if (e->inWorld) meetStandingTriggers(*e->object);
+  for (BodyEntry* b : movedBodies)
+    if (b->inWorld) meetStandingTriggers(*b->body);
+  for (ColliderEntry* e : movedColliders) e->moved = false;
+  for (BodyEntry* b : movedBodies) b->moved = false;
+  movedColliders.clear();
+  movedBodies.clear();
+  SettlePairs();
+}
+
+void PhysicsWorld::Impl::SettlePairs() {
+  std::sort(changedPairs.begin(), changedPairs.end());
+  changedPairs.erase(std::unique(changedPairs.begin(), changedPairs.end()), changedPairs.end());
+  exits.clear();
+  enters.clear();
+  for (const PairKey& key : changedPairs) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) continue;
+    PairRecord& r = it->second;
+    if (r.seen == 0) {
+      if (r.entered) exits.push_back(r);
+      std::erase(r.entryA->partners, r.entryB);
+      std::erase(r.entryB->partners, r.entryA);
+      pairs.erase(it);
+    } else if (!r.entered) {
       enters.push_back(key);
     }
+  }
   for (const PairRecord& r : exits) Deliver(r, false);
   for (const PairKey& key : enters) {
     // A listener may have removed either collider meanwhile; its pair is gone then.
@@ -132,6 +208,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     Deliver(record, true);
   }
 }
+
+// ---- delivery ----------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::Deliver(const PairRecord& r, bool enter) {
   if (!r.a || !r.b) return;
@@ -162,16 +240,19 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<SceneNode>&
   }
 }
 
-void PhysicsWorld::Impl::DropPairsOf(const Collider& c) {
-  const uint64_t id = c.instanceId();
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->first.first != id && it->first.second != id) {
-      ++it;
-      continue;
-    }
+void PhysicsWorld::Impl::DropPairsOf(ColliderEntry& e) {
+  // Exits in the order of the pairs' keys, as a pass delivers them.
+  std::sort(e.partners.begin(), e.partners.end(), [](const ColliderEntry* x, const ColliderEntry* y) {
+    return x->collider->instanceId() < y->collider->instanceId();
+  });
+  for (ColliderEntry* partner : e.partners) {
+    auto it = pairs.find(PairKeyOf(e, *partner));
+    if (it == pairs.end()) continue;
     if (it->second.entered) pendingExits.push_back(it->second);
-    it = pairs.erase(it);
+    std::erase(partner->partners, &e);
+    pairs.erase(it);
   }
+  e.partners.clear();
 }
 
 void PhysicsWorld::Impl::DeliverPendingExits() {
@@ -197,6 +278,10 @@ void PhysicsWorld::ColliderDestroyed(Collider& collider) {
 
 size_t PhysicsWorld::triggerPairCount() const {
   return impl_->pairs.size();
+}
+
+size_t PhysicsWorld::triggerTestsLastStep() const {
+  return impl_->narrowTests;
 }
 
 }  // namespace engine
