@@ -5,8 +5,10 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/GameManager.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/player/Player.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -32,9 +34,18 @@ engine::Routine BoxReward::CountDown() {
     currentBox->rewardTime -= 1;
     Redraw();
   }
+  // A box in the player's hands is being claimed (its video may still be playing): it leaves
+  // only once put down, unless the reward turns it into an ordinary box first.
+  while (Held()) co_await engine::NextFrame{};
   countDown_ = {};
+  if (!currentBox || !currentBox->isReward) co_return;
   if (auto* d = DeliveryManager::instance()) d->haveRewardBox = false;
   if (CardBox* box = currentBox.get()) box->RemoveBox();
+}
+
+bool BoxReward::Held() const {
+  const auto* gm = GameManager::instance;
+  return currentBox && gm && gm->player && gm->player->targetCardbox.get() == currentBox.get();
 }
 
 void BoxReward::OnDisable() {
