@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 
@@ -22,7 +24,9 @@ int ReadRows(sqlite3* db, std::map<std::string, PrefValue, std::less<>>& out) {
     if (!key || !type) continue;
     const std::string t = type;
     if (t == "int") {
-      out[key] = static_cast<int>(sqlite3_column_int64(stmt, 2));
+      // Written past 32 bits by someone else: the nearest int, not a wrapped one.
+      const int64_t v = sqlite3_column_int64(stmt, 2);
+      out[key] = static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
     } else if (t == "float") {
       out[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
     } else if (t == "string") {
