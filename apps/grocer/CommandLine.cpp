@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/grocer/UserDirs.h"
+
 namespace grocer {
 
 namespace {
@@ -27,14 +29,16 @@ std::string Usage() {
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --version          print the version and exit\n"
          "  --help             this text\n";
 }
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grocer";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "grocer";
-  return std::filesystem::current_path() / "grocer-data";
+  return DataDir();
+}
+
+std::string VersionText() {
+  return std::string("grocer ") + GROCER_VERSION;
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +58,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (flag == "--autoplay") {
       cl.autoplay = true;
+    } else if (flag == "--version") {
+      cl.version = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {

@@ -20,13 +20,16 @@ struct CommandLine {
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the arguments; on a bad or unknown flag returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 /// The usage text.
 std::string Usage();
-/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data.
+/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data (see UserDirs.h).
 std::filesystem::path DefaultDataDir();
+/// "grocer <version>".
+std::string VersionText();
 
 }  // namespace grocer

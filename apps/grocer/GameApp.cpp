@@ -8,11 +8,16 @@
 #include <fstream>
 #include <string>
 
+#include "apps/grocer/UserDirs.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
+#include "engine/crash/CrashLog.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
@@ -51,6 +56,26 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 
 GameApp::~GameApp() = default;
 
+bool GameApp::Prepare(int& exitCode) {
+  std::string holder;
+  lock_ = DataDirLock::Take(commandLine_.dataDir, holder);
+  if (!lock_) {
+    std::fprintf(stderr, "grocer: the data folder %s is in use by %s; only one game can play on it\n",
+                 commandLine_.dataDir.c_str(), holder.c_str());
+    exitCode = 2;
+    return false;
+  }
+  const std::filesystem::path state = StateDir(commandLine_.dataDir);
+  logFile_ = engine::LogFile::Open(state / "grocer.log");
+  const std::filesystem::path crashed = engine::TakePreviousCrashLog(state);
+  engine::InstallCrashLog(state, GROCER_VERSION);
+  if (!crashed.empty()) {
+    engine::LogWarning("the last run crashed; what it left is in {}", crashed.string());
+    std::fprintf(stderr, "grocer: the last run crashed; its crash log is %s\n", crashed.c_str());
+  }
+  return true;
+}
+
 bool GameApp::Boot() {
   engine::EngineOptions options;
   if (!commandLine_.assetsDir.empty()) options.assetsDir = commandLine_.assetsDir;
@@ -58,6 +83,12 @@ bool GameApp::Boot() {
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
   engine_ = std::make_unique<engine::Engine>(options);
+  if (auto* sqlite = dynamic_cast<engine::SqlitePrefBackend*>(&engine_->prefs().backend()); sqlite && sqlite->busy()) {
+    // Playing on would start a fresh game over a save that could not be read.
+    std::fprintf(stderr, "grocer: the save %s is locked by another program; try again once it lets go\n",
+                 sqlite->file().c_str());
+    return false;
+  }
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
   if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
@@ -88,6 +119,8 @@ int GameApp::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   startedAt_ = std::chrono::steady_clock::now();
+  int exitCode = 0;
+  if (!Prepare(exitCode)) return exitCode;
   if (!Boot()) return 1;
   if (commandLine_.days && !Game::Scripts::CompletedDays(*engine_)) {
     // The day count exists only once the gameplay scene runs; checked again every frame.
@@ -168,9 +201,7 @@ std::filesystem::path GameApp::ScreenshotPath() const {
   localtime_r(&t, &local);
   char name[64];
   std::strftime(name, sizeof name, "grocer-%Y%m%d-%H%M%S.png", &local);
-  const std::filesystem::path base =
-      commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
-  return base / "screenshots" / name;
+  return PicturesDir(commandLine_.dataDir) / name;
 }
 
 void GameApp::SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const {
@@ -221,7 +252,9 @@ bool GameApp::WriteReport() const {
     std::filesystem::create_directories(commandLine_.reportFile.parent_path(), ec);
   std::ofstream out(commandLine_.reportFile);
   out << report.Dump(2) << "\n";
-  if (!out) {
+  // A full device only refuses the text when it is flushed.
+  out.close();
+  if (out.fail()) {
     engine::LogError("cannot write the report to {}", commandLine_.reportFile.string());
     return false;
   }
