@@ -38,6 +38,9 @@ void OnSignal(int) {
 // up once real time is far past what the requested game time should take.
 constexpr double kStallFactor = 10.0;
 constexpr double kStallGraceSeconds = 60.0;
+// Game seconds a day of play takes at most (08:00 to midnight, the store emptying, the report),
+// for the same guard on --days.
+constexpr double kDaySeconds = 1200.0;
 
 /// The process's peak resident memory (VmHWM) in megabytes, or -1 where the system does not say.
 double PeakMemoryMB() {
@@ -111,6 +114,15 @@ bool GameApp::LimitReached() const {
   if (commandLine_.days) {
     const auto days = Game::Scripts::CompletedDays(*engine_);
     if (days && *days >= *commandLine_.days) return true;
+    if (days && *days != lastDay_) {
+      lastDay_ = *days;
+      lastDayAt_ = time.unscaledTime();
+    }
+    if (time.unscaledTime() - lastDayAt_ > kDaySeconds * kStallFactor + kStallGraceSeconds) {
+      engine::LogWarning("day {} has not ended in {:.0f} s of real time; stopping", lastDay_,
+                         time.unscaledTime() - lastDayAt_);
+      return true;
+    }
   }
   return false;
 }

@@ -53,6 +53,9 @@ class GameApp {
   std::chrono::steady_clock::time_point startedAt_;
   double wallSeconds_ = 0;
   std::optional<WindowFrameStats> windowFrames_;
+  // The day count last seen and when (real seconds), for the --days stall guard.
+  mutable int lastDay_ = -1;
+  mutable double lastDayAt_ = 0;
 };
 
 }  // namespace grocer

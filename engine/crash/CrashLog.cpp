@@ -95,6 +95,15 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
+    // The pointer goes first: symbolising below may fault again (a signal that came inside
+    // malloc), and the next start should still find the raw frames.
+    const int pointer = open(pointerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (pointer >= 0) {
+      WriteAll(pointer, path);
+      close(pointer);
+    }
+    // A symboliser stuck on a lock the faulting code held must not keep the process alive.
+    alarm(10);
     WriteAll(fd, "\nbacktrace:\n");
     // Symbolising reads debug information and allocates: not safe here, but the process is
     // ending and the raw frames above are already written.
@@ -116,11 +125,6 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
       std::fclose(out);
     }
     close(fd);
-    const int pointer = open(pointerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (pointer >= 0) {
-      WriteAll(pointer, path);
-      close(pointer);
-    }
   }
   // The signal goes on to end the process as it would have without us.
   struct sigaction fallback {};

@@ -75,10 +75,8 @@ TEST(DesktopProgramTest, StartsWithoutHomeXdgOrAWorkingFolder) {
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
-TEST(DesktopProgramTest, ACrashLeavesALogTheNextStartPointsTo) {
-  grocer::testing::TempDir dir;
-  const std::string data = (dir.path() / "data").string();
-  const std::string state = (dir.path() / "state").string();
+// Starts the game, ends it with SIGSEGV once its save exists and returns the crash log it left.
+std::filesystem::path CrashTheGame(const std::string& data, const std::filesystem::path& state) {
   const pid_t game = fork();
   if (game == 0) {
     setenv("XDG_STATE_HOME", state.c_str(), 1);
@@ -86,25 +84,43 @@ TEST(DesktopProgramTest, ACrashLeavesALogTheNextStartPointsTo) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
-  for (int i = 0; i < 200 && !std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"); ++i)
+  for (int i = 0; i < 200 && !std::filesystem::exists(std::filesystem::path(data) / "prefs.sqlite3"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   kill(game, SIGSEGV);
   int status = 0;
   waitpid(game, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "the signal still ends the process";
   std::filesystem::path log;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "state" / "grocer"))
-    if (entry.path().filename().string().rfind("crash-", 0) == 0) log = entry.path();
-  ASSERT_FALSE(log.empty());
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("signal 11 (SEGV)"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("main.cpp"), std::string::npos) << "symbolised to files and lines: " << text.str();
-  const Outcome next = Grocer("--headless --seconds 1 --data-dir " + data, "XDG_STATE_HOME=" + state);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(state / "grocer", ec))
+    if (entry.path().filename().string().rfind("crash-", 0) == 0 && entry.path() > log) log = entry.path();
+  return log;
+}
+
+TEST(DesktopProgramTest, ACrashLeavesALogTheNextStartPointsTo) {
+  grocer::testing::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  const std::filesystem::path state = dir.path() / "state";
+  // A signal that lands inside malloc leaves only the raw frames (symbolising allocates): a few
+  // tries, so that one lands elsewhere.
+  std::filesystem::path log;
+  std::string text;
+  for (int attempt = 0; attempt < 4 && text.find("main.cpp") == std::string::npos; ++attempt) {
+    log = CrashTheGame(data, state);
+    ASSERT_FALSE(log.empty());
+    std::ifstream in(log);
+    std::stringstream read;
+    read << in.rdbuf();
+    text = read.str();
+    EXPECT_NE(text.find("signal 11 (SEGV)"), std::string::npos) << text;
+    EXPECT_NE(text.find("raw frames:"), std::string::npos) << text;
+  }
+  EXPECT_NE(text.find("main.cpp"), std::string::npos) << "symbolised to files and lines: " << text;
+  const Outcome next = Grocer("--headless --seconds 1 --data-dir " + data, "XDG_STATE_HOME=" + state.string());
   EXPECT_NE(next.output.find(log.string()), std::string::npos) << next.output;
-  EXPECT_EQ(Grocer("--headless --seconds 1 --data-dir " + data, "XDG_STATE_HOME=" + state).output.find("crashed"),
-            std::string::npos)
+  EXPECT_EQ(
+      Grocer("--headless --seconds 1 --data-dir " + data, "XDG_STATE_HOME=" + state.string()).output.find("crashed"),
+      std::string::npos)
       << "told once";
 }
 
