@@ -14,6 +14,8 @@ pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
 find_path(BACKWARD_INCLUDE_DIR backward.hpp REQUIRED)
 # stb from libstb-dev: the image readers and writers are built into libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# libvorbisfile from libvorbis-dev: the sound clips are OGG Vorbis.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 # Recast/Detour ships plain libraries without a CMake package on Debian.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

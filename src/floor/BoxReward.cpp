@@ -5,10 +5,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"
-#include "src/player/Player.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -44,8 +42,7 @@ engine::Routine BoxReward::CountDown() {
 }
 
 bool BoxReward::Held() const {
-  const auto* gm = GameManager::instance;
-  return currentBox && gm && gm->player && gm->player->targetCardbox.get() == currentBox.get();
+  return currentBox && currentBox->InPlayersHands();
 }
 
 void BoxReward::OnDisable() {

@@ -8,9 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "src/analytics/GameTracking.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/EconomyAudit.h"
-#include "src/core/GameManager.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/BoxReward.h"
@@ -173,6 +173,11 @@ void CardBox::RemoveItem(ProductItem* productItem) {
     _itemData = nullptr;
     GameTracking::PlaceAllItem();
   }
+}
+
+bool CardBox::InPlayersHands() const {
+  const auto* gm = GameManager::instance;
+  return gm && gm->player && gm->player->targetCardbox.get() == this;
 }
 
 int CardBox::UnitCount() const {

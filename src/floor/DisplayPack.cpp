@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/HighlightManager.h"
 #include "src/hud/UIController.h"
-#include "src/player/HighlightControl.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
 

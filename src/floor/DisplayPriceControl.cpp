@@ -3,8 +3,8 @@
 #include "engine/locale/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "src/hud/HighlightManager.h"
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
 
 namespace Game::Scripts::GamePlay {
 

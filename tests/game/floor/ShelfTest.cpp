@@ -4,7 +4,7 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/ui/Label.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
