@@ -84,10 +84,11 @@ bool GameApp::Prepare(int& exitCode) {
 
 bool GameApp::Boot() {
   engine::EngineOptions options;
-  if (!commandLine_.assetsDir.empty()) options.assetsDir = commandLine_.assetsDir;
+  options.assetsDir = commandLine_.assetsDir.empty() ? AssetsDir() : commandLine_.assetsDir;
   options.dataDir = commandLine_.dataDir;
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
+  engine::LogInfo("assets from {}", options.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(options);
   if (auto* sqlite = dynamic_cast<engine::SqlitePrefBackend*>(&engine_->prefs().backend()); sqlite && sqlite->busy()) {
     // Playing on would start a fresh game over a save that could not be read.

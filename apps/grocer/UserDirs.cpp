@@ -78,6 +78,16 @@ std::filesystem::path StateDir(const std::filesystem::path& dataDir) {
   return dataDir;
 }
 
+std::filesystem::path AssetsDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "grocer" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return GROCER_ASSET_DIR;
+}
+
 std::filesystem::path PicturesDir(const std::filesystem::path& dataDir) {
   std::filesystem::path pictures = XdgUserPictures();
   // Without a pictures folder of its own, xdg-user-dir names the home folder.

@@ -10,10 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -43,12 +43,22 @@ std::string ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-// The whole saves a run began, from its log.
+// The whole saves a run began, from its log: "saving the game at <s> s of play: digest <hex>,
+// money <m>".
 std::vector<Save> SavesIn(const std::string& log) {
-  static const std::regex line(R"(saving the game at ([0-9.]+) s of play: digest ([0-9a-f]{16}), money (-?[0-9.]+))");
+  static constexpr std::string_view kAt = "saving the game at ";
   std::vector<Save> saves;
-  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-    saves.push_back({std::stod((*it)[1]), std::stoull((*it)[2], nullptr, 16), std::stod((*it)[3])});
+  for (size_t at = log.find(kAt); at != std::string::npos; at = log.find(kAt, at + 1)) {
+    const size_t end = log.find('\n', at);
+    if (end == std::string::npos) break;  // a line still being written
+    Save save;
+    char digest[17] = {};
+    if (std::sscanf(log.c_str() + at + kAt.size(), "%lf s of play: digest %16[0-9a-f], money %lf", &save.playSeconds,
+                    digest, &save.money) != 3)
+      continue;
+    save.digest = std::stoull(digest, nullptr, 16);
+    saves.push_back(save);
+  }
   return saves;
 }
 

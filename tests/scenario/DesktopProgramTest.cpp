@@ -23,10 +23,10 @@ struct Outcome {
 };
 
 // Runs grocer with `args` through the shell (the test's own fixed text), output captured.
-Outcome Grocer(const std::string& args, const std::string& env = "") {
+Outcome Grocer(const std::string& args, const std::string& env = "", const std::filesystem::path& program = kGrocer) {
   grocer::testing::TempDir out;
   const auto file = out.path() / "out.txt";
-  const int status = std::system((env + " " + kGrocer + " " + args + " >" + file.string() + " 2>&1").c_str());
+  const int status = std::system((env + " " + program.string() + " " + args + " >" + file.string() + " 2>&1").c_str());
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
@@ -73,6 +73,25 @@ TEST(DesktopProgramTest, StartsWithoutHomeXdgOrAWorkingFolder) {
                              "cd " + gone.string() + " && rmdir " + gone.string() +
                                  " && env -u HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME");
   EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(DesktopProgramTest, InstallsWithItsAssetsLauncherIconAndMetadata) {
+  grocer::testing::TempDir dir;
+  const auto prefix = dir.path() / "usr";
+  ASSERT_EQ(
+      std::system(("cmake --install " + std::string(GROCER_BINARY_DIR) + " --prefix " + prefix.string() + " >/dev/null")
+                      .c_str()),
+      0);
+  for (const char* file :
+       {"bin/grocer", "share/grocer/assets/scenes", "share/applications/com.example.Grocer.desktop",
+        "share/icons/hicolor/scalable/apps/com.example.Grocer.svg", "share/metainfo/com.example.Grocer.metainfo.xml"})
+    EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+  // The installed game plays from the assets installed beside it.
+  const Outcome run =
+      Grocer("--headless --seconds 1 --data-dir " + (dir.path() / "data").string(), "", prefix / "bin/grocer");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("assets from " + (prefix / "share/grocer/assets").string()), std::string::npos)
+      << run.output;
 }
 
 // Starts the game, ends it with SIGSEGV once its save exists and returns the crash log it left.
