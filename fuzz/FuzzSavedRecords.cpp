@@ -43,7 +43,7 @@ void Load(size_t which) {
       break;
     case 4:
       if (auto delivery = PlayerDataPref::LoadDelivery())
-        PlayerDataPref::SaveDelivery(delivery->listItems, delivery->currentTime);
+        PlayerDataPref::SaveDelivery(delivery->cardItems, delivery->currentTime);
       break;
     case 5:
       ListCardBoardData::Save(ListCardBoardData::Load().listData);

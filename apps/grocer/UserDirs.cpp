@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-extern char** environ;
-
 namespace grocer {
 
 namespace {
@@ -82,7 +80,7 @@ std::filesystem::path AssetsDir() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "grocer" / "assets";
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "grocer" / "assets";
     if (std::filesystem::is_directory(installed, ec)) return installed;
   }
   return GROCER_ASSET_DIR;
