@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/grocer/UserDirs.h"
+
 namespace grocer {
 
 namespace {
@@ -29,14 +31,16 @@ std::string Usage() {
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
          "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
+         "  --version          print the version and exit\n"
          "  --help             this text\n";
 }
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grocer";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "grocer";
-  return std::filesystem::current_path() / "grocer-data";
+  return DataDir();
+}
+
+std::string VersionText() {
+  return std::string("grocer ") + GROCER_VERSION;
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +62,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.autoplay = true;
     } else if (flag == "--skip-boot") {
       cl.skipBoot = true;
+    } else if (flag == "--version") {
+      cl.version = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {
