@@ -450,8 +450,7 @@ engine::Routine AutoPlayer::Decide() {
   // The day clock stands still until the store opens (after a restart it may read past 22:00);
   // without opening, that day would never end.
   const bool clockStopped = !GameManager::instance->DayClockRunning() && Hour() < 24;
-  if (!open && (clockStopped || (Hour() < 22 && plan.ShelfUnits() > 0)) &&
-      tutorial >= TutorialManager::OpenShop) {
+  if (!open && (clockStopped || (Hour() < 22 && plan.ShelfUnits() > 0)) && tutorial >= TutorialManager::OpenShop) {
     co_await OpenStore();
     co_return;
   }
