@@ -37,6 +37,10 @@ class GameTracking {
   static void CheckoutStart();
   /// The player left the checkout: reports and zeroes the checkout-visit counters.
   static void CheckoutEnd();
+  /// A purchase was granted: "IAP_success" with where it was asked for, its product, price and
+  /// currency.
+  static void IAPSuccessTracking(const std::string& position, const std::string& type, const std::string& productId,
+                                 double price, const std::string& currency);
   /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
   static void TrackDrop();
 };

@@ -6,6 +6,7 @@
 #include "src/computer/ComputerComponents.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/coordinator/GameManager.h"
+#include "src/coordinator/ShopIAP.h"
 #include "src/core/CoreComponents.h"
 #include "src/core/GameDataManager.h"
 #include "src/customers/BusinessController.h"
@@ -20,6 +21,7 @@
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
+#include "src/tern_library/services/ServicesComponents.h"
 #include "src/tutorial/TutorialComponents.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -27,6 +29,7 @@ namespace Game::Scripts {
 
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
+  Tern_Library::IAP::RegisterServicesComponents();
   RegisterCoreComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();
@@ -42,6 +45,7 @@ void RegisterGameComponents() {
   r.Register<GameManager>("GameManager", engine::ExecutionOrder::kFirst + 1);
   GameManager::RegisterMethods();
   r.Register<DayNightCycle>("DayNightCycle", engine::ExecutionOrder::kEarly);
+  r.Register<ShopIAP>("ShopIAP", engine::ExecutionOrder::kDefault);
 }
 
 }  // namespace Game::Scripts

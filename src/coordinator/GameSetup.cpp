@@ -20,6 +20,7 @@
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
+#include "src/tern_library/services/IAPManager.h"
 
 namespace Game::Scripts {
 
@@ -77,6 +78,12 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
   const auto* cashiers = gm->businessController.get();
   report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
+  const auto purchases = Tern_Library::IAP::IAPManager::totals();
+  engine::Json bought = engine::Json::MakeObject();
+  bought.Set("completed", static_cast<int64_t>(purchases.completed));
+  bought.Set("pending", static_cast<int64_t>(purchases.pending));
+  bought.Set("granted", static_cast<int64_t>(purchases.granted));
+  report.Set("purchases", std::move(bought));
   FillAuditReport(e, report);
 }
 
