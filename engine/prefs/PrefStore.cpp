@@ -120,6 +120,10 @@ const PrefTableRows& PrefStore::Rows(std::string_view table) {
 }
 
 bool PrefStore::Flush() {
+  return transactionDepth_ > 0 || Write();
+}
+
+bool PrefStore::Write() {
   if (!dirty()) return true;
   if (!backend_->Commit(changes_, deleteAll_, newRows_)) {
     LogError("preferences could not be written; they stay pending");
@@ -129,6 +133,21 @@ bool PrefStore::Flush() {
   deleteAll_ = false;
   newRows_.clear();
   return true;
+}
+
+PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) {
+  ++store.transactionDepth_;
+}
+
+PrefTransaction::~PrefTransaction() {
+  Commit();
+}
+
+bool PrefTransaction::Commit() {
+  if (!store_) return true;
+  PrefStore& store = *store_;
+  store_ = nullptr;
+  return --store.transactionDepth_ > 0 || store.Write();
 }
 
 }  // namespace engine

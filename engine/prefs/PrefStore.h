@@ -5,6 +5,8 @@
 // Beside the entries the store keeps insert-only tables of rows (key and text value): records of
 // what happened, such as a purchase token granted. A row is written by the same commit as the
 // entries changed with it, so the record and what it caused are kept together or not at all.
+// A PrefTransaction holds the flushes of work made of many writes, so all of it reaches the
+// backend in one commit.
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,7 +76,8 @@ class PrefStore {
   const PrefTableRows& Rows(std::string_view table);
 
   /// Writes every change since the last flush in one transaction; false (logged) on failure,
-  /// and the changes stay pending for the next flush.
+  /// and the changes stay pending for the next flush. Inside a PrefTransaction it only notes the
+  /// request: the transaction's end writes.
   bool Flush();
   bool dirty() const { return !changes_.empty() || deleteAll_ || !newRows_.empty(); }
 
@@ -84,6 +87,8 @@ class PrefStore {
   PrefBackend& backend() { return *backend_; }
 
  private:
+  friend class PrefTransaction;
+  bool Write();
   void Put(std::string_view key, PrefValue value);
   /// The table's rows, loaded from the backend on first use.
   PrefTableRows& Table(std::string_view table);
@@ -94,6 +99,23 @@ class PrefStore {
   bool deleteAll_ = false;
   PrefRows rows_;
   PrefRows newRows_;
+  int transactionDepth_ = 0;
+};
+
+/// While it lives, the store's flushes wait; its end (or Commit) writes every pending change in
+/// one commit. Transactions nest: the outermost one writes.
+class PrefTransaction {
+ public:
+  explicit PrefTransaction(PrefStore& store);
+  ~PrefTransaction();
+  PrefTransaction(const PrefTransaction&) = delete;
+  PrefTransaction& operator=(const PrefTransaction&) = delete;
+  /// Ends the transaction now; true when everything pending was written (or is left to an outer
+  /// transaction).
+  bool Commit();
+
+ private:
+  PrefStore* store_;
 };
 
 }  // namespace engine

@@ -6,10 +6,12 @@ namespace Tern_Library::IAP {
 
 PurchaseLedger::Outcome PurchaseLedger::Grant(const std::string& token, const std::string& productId,
                                               const std::function<void()>& grant) {
-  // The row goes in first: a save the grant makes already carries it.
+  // Flushes inside the grant (a record saved on its own) wait, so no commit carries the row
+  // without the grant or the grant without the row.
+  engine::PrefTransaction transaction(prefs_);
   if (token.empty() || !prefs_.InsertRow(kTable, token, productId)) return Outcome::AlreadyGranted;
   if (grant) grant();
-  if (prefs_.Flush()) return Outcome::Granted;
+  if (transaction.Commit()) return Outcome::Granted;
   engine::LogError("purchase {} of {} granted but not yet written; it stays unacknowledged", token, productId);
   return Outcome::NotWritten;
 }

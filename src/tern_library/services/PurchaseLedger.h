@@ -32,9 +32,9 @@ class PurchaseLedger {
   /// Tokens granted so far, written or pending.
   size_t size() const { return prefs_.Rows(kTable).size(); }
 
-  /// Grants `token` once: records it, runs `grant` (which changes the player's records in the
-  /// store and may save the game) and flushes the store, so the row and the grant reach the file
-  /// in one commit. A save in progress that holds the flush back takes both into its commit.
+  /// Grants `token` once: records it and runs `grant` (which changes the player's records in the
+  /// store and may save the game) inside one transaction of the store, so the row and the grant
+  /// reach the file in one commit; inside a save's transaction, in the save's commit.
   Outcome Grant(const std::string& token, const std::string& productId, const std::function<void()>& grant);
 
  private:
