@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "sdk/billing/SandboxPurchaseSheet.h"
 
 namespace sdk {
 
@@ -51,6 +52,8 @@ SandboxBilling::SandboxBilling(engine::Engine& engine) : engine_(engine) {
   if (!engine.options().dataDir.empty()) stateFile_ = engine.options().dataDir / kStateFile;
   LoadListing();
   LoadState();
+  // A person at the window confirms each purchase on the test sheet.
+  if (!engine.options().headless) SetConfirmation(SandboxPurchaseSheet::Confirmation(engine));
   systemId_ = engine.AddSystem(engine::FramePhase::Input, kPumpOrder, [this] { Pump(); });
 }
 

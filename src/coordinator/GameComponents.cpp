@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
+#include "sdk/billing/SandboxPurchaseSheet.h"
 #include "src/autoplay/AutoPlayComponents.h"
 #include "src/computer/ComputerComponents.h"
 #include "src/coordinator/DayNightCycle.h"
@@ -29,6 +30,7 @@ namespace Game::Scripts {
 
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
+  sdk::SandboxPurchaseSheet::Register();
   Tern_Library::IAP::RegisterServicesComponents();
   RegisterCoreComponents();
   RegisterTutorialComponents();
