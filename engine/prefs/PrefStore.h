@@ -34,8 +34,8 @@ class PrefBackend {
   virtual PrefTableRows LoadRows(std::string_view table) = 0;
   /// Writes the changed entries (nullopt: delete) and adds the new rows in one transaction; false
   /// when nothing was written.
-  virtual bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-                      bool deleteAllFirst, const PrefRows& newRows) = 0;
+  virtual bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes, bool deleteAllFirst,
+                      const PrefRows& newRows) = 0;
 };
 
 /// Keeps everything in memory; for tests and runs without a data folder.
@@ -43,8 +43,8 @@ class MemoryPrefBackend final : public PrefBackend {
  public:
   std::map<std::string, PrefValue, std::less<>> LoadAll() override { return stored; }
   PrefTableRows LoadRows(std::string_view table) override;
-  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-              bool deleteAllFirst, const PrefRows& newRows) override;
+  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes, bool deleteAllFirst,
+              const PrefRows& newRows) override;
   std::map<std::string, PrefValue, std::less<>> stored;
   PrefRows storedRows;
   int commits = 0;

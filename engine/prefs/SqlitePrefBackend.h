@@ -22,8 +22,8 @@ class SqlitePrefBackend final : public PrefBackend {
 
   std::map<std::string, PrefValue, std::less<>> LoadAll() override;
   PrefTableRows LoadRows(std::string_view table) override;
-  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-              bool deleteAllFirst, const PrefRows& newRows) override;
+  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes, bool deleteAllFirst,
+              const PrefRows& newRows) override;
   /// Whether a database is open (false only when even a fresh file could not be made).
   bool open() const { return db_ != nullptr; }
   const std::filesystem::path& file() const { return file_; }

@@ -27,23 +27,34 @@ std::string PriceString(double price, const std::string& currency) {
 
 const char* Name(PurchaseFailureReason reason) {
   switch (reason) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: break;
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      break;
   }
   return "Unknown";
 }
 
 const char* Name(InitializationFailureReason reason) {
   switch (reason) {
-    case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
-    case InitializationFailureReason::AppNotKnown: break;
+    case InitializationFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case InitializationFailureReason::NoProductsAvailable:
+      return "NoProductsAvailable";
+    case InitializationFailureReason::AppNotKnown:
+      break;
   }
   return "AppNotKnown";
 }
@@ -84,7 +95,9 @@ void SandboxBilling::LoadListing() {
     StoreProduct product;
     product.id = id->AsString();
     const int64_t type = p.Find("type") ? p.Find("type")->AsInt(0) : 0;
-    product.type = type == 1 ? ProductType::NonConsumable : type == 2 ? ProductType::Subscription : ProductType::Consumable;
+    product.type = type == 1   ? ProductType::NonConsumable
+                   : type == 2 ? ProductType::Subscription
+                               : ProductType::Consumable;
     product.title = p.Find("title") ? p.Find("title")->AsString() : product.id;
     product.localizedPrice = price->AsNumber();
     product.isoCurrencyCode = currency;
@@ -110,7 +123,8 @@ void SandboxBilling::LoadState() {
       Held held;
       held.purchase.token = p.Find("token") ? p.Find("token")->AsString() : "";
       held.purchase.productId = p.Find("productId") ? p.Find("productId")->AsString() : "";
-      held.purchase.state = p.Find("pending") && p.Find("pending")->AsBool() ? PurchaseState::Pending : PurchaseState::Purchased;
+      held.purchase.state =
+          p.Find("pending") && p.Find("pending")->AsBool() ? PurchaseState::Pending : PurchaseState::Purchased;
       held.approveWhenResolved = !p.Find("approve") || p.Find("approve")->AsBool(true);
       if (!held.purchase.token.empty() && !held.purchase.productId.empty()) held_.push_back(std::move(held));
     }
@@ -282,12 +296,16 @@ void SandboxBilling::Answer(const std::string& productId, SandboxAnswer answer) 
     });
   };
   switch (answer) {
-    case SandboxAnswer::Cancel: return fail(PurchaseFailureReason::UserCancelled);
-    case SandboxAnswer::Decline: return fail(PurchaseFailureReason::PaymentDeclined);
-    case SandboxAnswer::NetworkError: return fail(PurchaseFailureReason::PurchasingUnavailable);
+    case SandboxAnswer::Cancel:
+      return fail(PurchaseFailureReason::UserCancelled);
+    case SandboxAnswer::Decline:
+      return fail(PurchaseFailureReason::PaymentDeclined);
+    case SandboxAnswer::NetworkError:
+      return fail(PurchaseFailureReason::PurchasingUnavailable);
     case SandboxAnswer::Approve:
     case SandboxAnswer::PendingThenApprove:
-    case SandboxAnswer::PendingThenDecline: break;
+    case SandboxAnswer::PendingThenDecline:
+      break;
   }
   Held held;
   held.purchase = {NewToken(), productId,

@@ -103,8 +103,9 @@ TEST_P(PurchaseCrashTest, AGrantCutShortByAKillIsThereExactlyOnceAfterARestart) 
 INSTANTIATE_TEST_SUITE_P(KillPoints, PurchaseCrashTest,
                          ::testing::Values(KillPoint::AfterCommitBeforeAcknowledge, KillPoint::InsideGrantBeforeCommit),
                          [](const auto& param) {
-                           return param.param == KillPoint::AfterCommitBeforeAcknowledge ? "AfterCommitBeforeAcknowledge"
-                                                                                         : "InsideGrantBeforeCommit";
+                           return param.param == KillPoint::AfterCommitBeforeAcknowledge
+                                      ? "AfterCommitBeforeAcknowledge"
+                                      : "InsideGrantBeforeCommit";
                          });
 
 }  // namespace

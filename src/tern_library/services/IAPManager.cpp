@@ -29,13 +29,20 @@ void Track(const std::string& name, const std::vector<std::pair<const char*, std
 
 const char* Name(IAPPurchaseResult::EResult result) {
   switch (result) {
-    case IAPPurchaseResult::EResult::Complete: return "Complete";
-    case IAPPurchaseResult::EResult::Restore: return "Restore";
-    case IAPPurchaseResult::EResult::WrongProduct: return "WrongProduct";
-    case IAPPurchaseResult::EResult::WrongInstance: return "WrongInstance";
-    case IAPPurchaseResult::EResult::WrongStoreController: return "WrongStoreController";
-    case IAPPurchaseResult::EResult::PurchaseFailed: return "PurchaseFailed";
-    case IAPPurchaseResult::EResult::Pending: return "Pending";
+    case IAPPurchaseResult::EResult::Complete:
+      return "Complete";
+    case IAPPurchaseResult::EResult::Restore:
+      return "Restore";
+    case IAPPurchaseResult::EResult::WrongProduct:
+      return "WrongProduct";
+    case IAPPurchaseResult::EResult::WrongInstance:
+      return "WrongInstance";
+    case IAPPurchaseResult::EResult::WrongStoreController:
+      return "WrongStoreController";
+    case IAPPurchaseResult::EResult::PurchaseFailed:
+      return "PurchaseFailed";
+    case IAPPurchaseResult::EResult::Pending:
+      return "Pending";
   }
   return "Unknown";
 }
@@ -123,8 +130,8 @@ std::string IAPManager::GetCultureInfoFromISOCurrencyCode(const std::string& pro
   const sdk::StoreProduct* p = _iapManager->StoreProductOf(productId);
   if (!p) return {};
   static const std::pair<const char*, const char*> kSymbols[] = {
-      {"USD", "$"}, {"EUR", "\u20ac"}, {"GBP", "\u00a3"}, {"JPY", "\u00a5"}, {"INR", "\u20b9"},
-      {"KRW", "\u20a9"}, {"VND", "\u20ab"}, {"BRL", "R$"}, {"RUB", "\u20bd"}, {"TRY", "\u20ba"}};
+      {"USD", "$"},      {"EUR", "\u20ac"}, {"GBP", "\u00a3"}, {"JPY", "\u00a5"}, {"INR", "\u20b9"},
+      {"KRW", "\u20a9"}, {"VND", "\u20ab"}, {"BRL", "R$"},     {"RUB", "\u20bd"}, {"TRY", "\u20ba"}};
   for (const auto& [code, symbol] : kSymbols)
     if (p->isoCurrencyCode == code) return symbol;
   return {};
@@ -210,17 +217,19 @@ void IAPManager::RaisedPurchaseResult(const IAPPurchaseResult& result, bool isTr
   using R = IAPPurchaseResult::EResult;
   if (isTracking) {
     const std::string packageId = result.Product ? result.Product->TrackingId() : result.ProductId;
-    const std::string value = fmt::format("{}", result.PurchasedProduct ? result.PurchasedProduct->localizedPrice : 0.0);
+    const std::string value =
+        fmt::format("{}", result.PurchasedProduct ? result.PurchasedProduct->localizedPrice : 0.0);
     const std::string currency = result.PurchasedProduct ? result.PurchasedProduct->isoCurrencyCode : "";
     if (result.Result == R::Complete) {
       Track("IAP_success",
             {{"location", result.Position}, {"package_id", packageId}, {"value", value}, {"currency", currency}});
     } else if (result.Result == R::PurchaseFailed) {
-      Track("IAP_failed", {{"location", result.Position},
-                           {"package_id", packageId},
-                           {"value", value},
-                           {"error_name", sdk::Name(result.PurchaseFailureReason.value_or(sdk::PurchaseFailureReason::Unknown))},
-                           {"currency", currency}});
+      Track("IAP_failed",
+            {{"location", result.Position},
+             {"package_id", packageId},
+             {"value", value},
+             {"error_name", sdk::Name(result.PurchaseFailureReason.value_or(sdk::PurchaseFailureReason::Unknown))},
+             {"currency", currency}});
     } else if (result.Result != R::Pending) {
       Track("IAP_failed", {{"location", result.Position}, {"error_name", Name(result.Result)}});
     }
@@ -234,8 +243,7 @@ void IAPManager::OnPurchaseUpdated(const sdk::StorePurchase& purchase) {
   auto& store = sdk::SandboxBilling::Of(engine());
   if (ledger.IsGranted(purchase.token)) {
     // Granted before the store heard it acknowledged (a crash, a lost answer): confirm only.
-    engine::LogInfo("IAP purchase {} of {} was granted before; acknowledged again", purchase.token,
-                    purchase.productId);
+    engine::LogInfo("IAP purchase {} of {} was granted before; acknowledged again", purchase.token, purchase.productId);
     if (purchase.state == sdk::PurchaseState::Purchased) store.Acknowledge(purchase.token);
     return;
   }

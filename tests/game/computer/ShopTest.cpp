@@ -57,7 +57,9 @@ class ShopTest : public grocer::testing::HudTest {
         },
         2000);
   }
-  std::string Price(const std::string& offer) { return Node(kOffers + offer + "/BtnBuy/Price")->GetComponent<engine::Label>()->text; }
+  std::string Price(const std::string& offer) {
+    return Node(kOffers + offer + "/BtnBuy/Price")->GetComponent<engine::Label>()->text;
+  }
 
   std::vector<IAPPurchaseResult> results;
 };
@@ -80,11 +82,29 @@ TEST_F(ShopTest, EachStoreAnswerGivesThePlayerWhatItSays) {
       {"approved energy", "EnergySmall", {A::Approve}, R::Complete, {}, 0, 20, "_purchaseComplete"},
       {"cancelled", "CashSmall", {A::Cancel}, R::PurchaseFailed, F::UserCancelled, 0, 0, ""},
       {"declined", "CashSmall", {A::Decline}, R::PurchaseFailed, F::PaymentDeclined, 0, 0, "_purchaseFailed"},
-      {"network error", "CashLarge", {A::NetworkError}, R::PurchaseFailed, F::PurchasingUnavailable, 0, 0,
+      {"network error",
+       "CashLarge",
+       {A::NetworkError},
+       R::PurchaseFailed,
+       F::PurchasingUnavailable,
+       0,
+       0,
        "_purchaseUnavailable"},
-      {"slow card that goes through", "EnergyLarge", {A::PendingThenApprove}, R::Complete, {}, 0, 120,
+      {"slow card that goes through",
+       "EnergyLarge",
+       {A::PendingThenApprove},
+       R::Complete,
+       {},
+       0,
+       120,
        "_purchaseComplete"},
-      {"slow card declined", "CashLarge", {A::PendingThenDecline}, R::PurchaseFailed, F::PaymentDeclined, 0, 0,
+      {"slow card declined",
+       "CashLarge",
+       {A::PendingThenDecline},
+       R::PurchaseFailed,
+       F::PaymentDeclined,
+       0,
+       0,
        "_purchaseFailed"},
   };
   store().SetPendingSeconds(1);
