@@ -187,7 +187,7 @@ void SetPriceView::OnOkClick() {
   GameTracking::SetPriceSuccess(product ? product->itemName : std::string(), profit, energyCost);
   if (auto* tutorial = TutorialManager::instance()) tutorial->SetPriceOnChangeOK();
   currentTagPrice = tempTagPrice;
-  if (auto* gm = GameManager::instance; gm && product) gm->_OnChangeTagPrice(product, tempTagPrice);
+  if (auto* gm = GameManager::instance; gm && product) gm->_OnChangeTagPrice.Invoke(product, tempTagPrice);
   Hide();
 }
 

@@ -21,6 +21,7 @@
 #include "src/hud/HudComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
+#include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tern_library/services/ServicesComponents.h"
 #include "src/tutorial/TutorialComponents.h"
@@ -30,6 +31,7 @@ namespace Game::Scripts {
 
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
+  Tern_Library::Audio::RegisterAudioComponents();
   sdk::SandboxPurchaseSheet::Register();
   Tern_Library::IAP::RegisterServicesComponents();
   RegisterCoreComponents();

@@ -4,11 +4,11 @@
 // counters and gates interstitial and rewarded advertisements.
 #include <functional>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Object.h"
-#include "src/core/CallbackList.h"
 #include "src/tern_library/ads/ConstValue.h"
 
 namespace Game::Scripts {
@@ -52,7 +52,8 @@ class GameManager : public engine::Component {
   /// The end-of-day button has been offered for the current day.
   bool isShowEndDay = false;
   /// A shelf price was confirmed: every slot of that product follows.
-  CallbackList<const ProductSOData*, float> _OnChangeTagPrice;  // NOLINT(bugprone-reserved-identifier): its known name
+  engine::ListenerList<const ProductSOData*, float>
+      _OnChangeTagPrice;  // NOLINT(bugprone-reserved-identifier): its known name
   /// The cash-register panel of the checkout the player works.
   engine::Ref<MainUI::CashOutMainUI> cashOutMainUI;
   /// Carry point under the camera that a picked-up box hangs from.

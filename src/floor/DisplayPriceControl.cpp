@@ -23,13 +23,13 @@ void DisplayPriceControl::SetQuantity(int count) {
 }
 
 void DisplayPriceControl::OnEnable() {
-  listener_ = MainUI::HighlightManager::PriceTagHighlightListener().Add([this](DisplayPriceControl* target) {
+  listener_ = MainUI::HighlightManager::PriceTagHighlightListener().AddListener([this](DisplayPriceControl* target) {
     if (auto* h = hl.get()) h->SetHighLight(target == this);
   });
 }
 
 void DisplayPriceControl::OnDisable() {
-  MainUI::HighlightManager::PriceTagHighlightListener().Remove(listener_);
+  MainUI::HighlightManager::PriceTagHighlightListener().RemoveListener(listener_);
   listener_ = 0;
 }
 

@@ -2,13 +2,13 @@
 
 namespace Game::Scripts::MainUI {
 
-CallbackList<GamePlay::DisplayPriceControl*>& HighlightManager::PriceTagHighlightListener() {
-  static CallbackList<GamePlay::DisplayPriceControl*> channel;
+engine::ListenerList<GamePlay::DisplayPriceControl*>& HighlightManager::PriceTagHighlightListener() {
+  static engine::ListenerList<GamePlay::DisplayPriceControl*> channel;
   return channel;
 }
 
-CallbackList<GamePlay::DisplayPack*>& HighlightManager::DisplayCubeListener() {
-  static CallbackList<GamePlay::DisplayPack*> channel;
+engine::ListenerList<GamePlay::DisplayPack*>& HighlightManager::DisplayCubeListener() {
+  static engine::ListenerList<GamePlay::DisplayPack*> channel;
   return channel;
 }
 

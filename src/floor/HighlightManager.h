@@ -1,7 +1,7 @@
 #pragma once
 // The two broadcast channels of targeting: the price label the player looks at, and the display
 // slot the player aims at. Listeners join while enabled; broadcasting null switches all off.
-#include "src/core/CallbackList.h"
+#include "engine/core/ListenerList.h"
 
 namespace Game::Scripts::GamePlay {
 class DisplayPack;
@@ -12,8 +12,8 @@ namespace Game::Scripts::MainUI {
 
 class HighlightManager {
  public:
-  static CallbackList<GamePlay::DisplayPriceControl*>& PriceTagHighlightListener();
-  static CallbackList<GamePlay::DisplayPack*>& DisplayCubeListener();
+  static engine::ListenerList<GamePlay::DisplayPriceControl*>& PriceTagHighlightListener();
+  static engine::ListenerList<GamePlay::DisplayPack*>& DisplayCubeListener();
 };
 
 }  // namespace Game::Scripts::MainUI

@@ -481,13 +481,13 @@ void UIController::Start() {
 void UIController::OnEnable() {
   UserData& user = PlayerDataPref::userData();
   engine::Ref<UIController> self(this);
-  resourceListener_ = user.updateResource.Add([self] {
+  resourceListener_ = user.updateResource.AddListener([self] {
     if (UIController* hud = self.get()) hud->UpdateUI();
   });
-  levelListener_ = user.updateStoreLevel.Add([self] {
+  levelListener_ = user.updateStoreLevel.AddListener([self] {
     if (UIController* hud = self.get()) hud->UpdateStoreLevel();
   });
-  cashListener_ = user.addCash.Add([self](float value) {
+  cashListener_ = user.addCash.AddListener([self](float value) {
     if (UIController* hud = self.get())
       if (EarnMoney* earn = hud->earnMoney.get()) earn->Init(value);
   });
@@ -495,9 +495,9 @@ void UIController::OnEnable() {
 
 void UIController::OnDisable() {
   UserData& user = PlayerDataPref::userData();
-  user.updateResource.Remove(resourceListener_);
-  user.updateStoreLevel.Remove(levelListener_);
-  user.addCash.Remove(cashListener_);
+  user.updateResource.RemoveListener(resourceListener_);
+  user.updateStoreLevel.RemoveListener(levelListener_);
+  user.addCash.RemoveListener(cashListener_);
 }
 
 void UIController::SetLocalized(engine::Label* label, const std::string& key, int argument) {

@@ -284,12 +284,12 @@ void Player::HandleTarget() {
       // The first counter reached is kept until the view leaves every target.
       if (!checkoutTable) checkoutTable = checkout;
     }
-    HighlightManager::PriceTagHighlightListener()(B || F ? nullptr : displayPrice.get());
-    if (slot) HighlightManager::DisplayCubeListener()(carried && carried->isOpen ? slot : nullptr);
+    HighlightManager::PriceTagHighlightListener().Invoke(B || F ? nullptr : displayPrice.get());
+    if (slot) HighlightManager::DisplayCubeListener().Invoke(carried && carried->isOpen ? slot : nullptr);
   } else {
     ReleaseHighlight();
     targetDisplayPack.reset();
-    HighlightManager::DisplayCubeListener()(nullptr);
+    HighlightManager::DisplayCubeListener().Invoke(nullptr);
   }
   if (carried && hud) hud->LoadTextItemInBox(carried->UnitCount());
 }

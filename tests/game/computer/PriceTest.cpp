@@ -116,7 +116,7 @@ TEST_F(PriceTest, ConfirmingChargesTheEnergyAndPricesEverySlotOfTheProduct) {
   EXPECT_EQ(popup().textProductName->text, "Still Water");
   EXPECT_EQ(popup().textMarketPrice->label()->text, "Market price: $0.85");
   std::vector<float> raised;
-  gm()._OnChangeTagPrice.Add([&](const ProductSOData* p, float price) {
+  gm()._OnChangeTagPrice.AddListener([&](const ProductSOData* p, float price) {
     EXPECT_EQ(p, water);
     raised.push_back(price);
   });

@@ -125,7 +125,7 @@ TEST_F(SlotTest, LabelFollowsCountsAndTheProductsTagPrice) {
 
   // A confirmed price reaches every slot of that product.
   Step();
-  gm()._OnChangeTagPrice(&snack, 3.0f);
+  gm()._OnChangeTagPrice.Invoke(&snack, 3.0f);
   EXPECT_EQ(label.priceText->text, "$3.00");
 }
 
