@@ -17,8 +17,9 @@ constexpr const char* kRemoveAdsKey = "REMOVEADS";
 }  // namespace
 
 bool AdsManager::IsRemoveAds() {
-  // The player's store is the truth: the flag follows it, also across engines in one process.
-  if (engine::Engine* e = engine::Engine::Current()) IAP_RemoveAds = e->prefs().GetInt(kRemoveAdsKey) == 1;
+  // Owned this run, or by a saved purchase.
+  if (!IAP_RemoveAds)
+    if (engine::Engine* e = engine::Engine::Current()) IAP_RemoveAds = e->prefs().GetInt(kRemoveAdsKey) == 1;
   return IAP_RemoveAds;
 }
 

@@ -243,6 +243,7 @@ class ShopRestartTest : public grocer::testing::HudTest {
  protected:
   void SetUp() override {}
   void Start() {
+    AdsManager::IAP_RemoveAds = false;  // as in a new process
     StartOn(dir.path());
     ASSERT_TRUE(StepUntil([] { return IAPManager::IsInitialized(); }, 120));
   }
