@@ -182,7 +182,7 @@ void SandboxBilling::Pump() {
   for (auto& d : ready) d.run();
 }
 
-void SandboxBilling::Initialize(std::vector<ProductDefinition> products, BillingListener* listener) {
+void SandboxBilling::Initialize(const std::vector<ProductDefinition>& products, BillingListener* listener) {
   listener_ = listener;
   registered_.clear();
   for (const auto& p : products) registered_.push_back(p.id);

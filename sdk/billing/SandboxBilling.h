@@ -53,7 +53,7 @@ class SandboxBilling final : public engine::EngineService {
   /// Connects `listener` and registers the client's products. Answers later with OnInitialized
   /// (the listed ones among them) or OnInitializeFailed, then delivers every purchase not yet
   /// acknowledged. The listener must outlive the store or call Disconnect.
-  void Initialize(std::vector<ProductDefinition> products, BillingListener* listener);
+  void Initialize(const std::vector<ProductDefinition>& products, BillingListener* listener);
   void Disconnect(const BillingListener* listener);
   bool initialized() const { return initialized_; }
 

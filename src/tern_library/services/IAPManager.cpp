@@ -73,7 +73,7 @@ void IAPManager::Awake() {
     definitions.push_back({entry.Id, entry.ProductType});
     catalogue_.push_back(std::move(entry));
   }
-  sdk::SandboxBilling::Of(engine()).Initialize(std::move(definitions), this);
+  sdk::SandboxBilling::Of(engine()).Initialize(definitions, this);
 }
 
 void IAPManager::OnDestroy() {
