@@ -23,7 +23,7 @@
 #include "src/player/PlayerComponents.h"
 #include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
-#include "src/tern_library/services/ServicesComponents.h"
+#include "src/tern_library/services/ServiceComponents.h"
 #include "src/tutorial/TutorialComponents.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -33,7 +33,7 @@ void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
   Tern_Library::Audio::RegisterAudioComponents();
   sdk::SandboxPurchaseSheet::Register();
-  Tern_Library::IAP::RegisterServicesComponents();
+  Tern_Library::NET::RegisterServiceComponents();
   RegisterCoreComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();
