@@ -12,8 +12,8 @@ namespace engine {
 
 class OcclusionBuffer {
  public:
-  static constexpr int kWidth = 160;
-  static constexpr int kHeight = 90;
+  static constexpr int kWidth = 320;
+  static constexpr int kHeight = 180;
 
   /// Empties the picture for a perspective view through `viewProjection`.
   void Begin(const Mat4& viewProjection);
