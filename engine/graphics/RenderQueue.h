@@ -4,8 +4,8 @@
 // blending agree: every box of the store, whatever its size and colour, is one draw; colours,
 // emission, lighting on or off and the texture window travel per instance. Opaque batches run
 // near to far so hidden pixels are rejected early; transparent parts follow far to near. Parts
-// outside the view or hidden behind solid panels are skipped, and round shapes small on screen drop sides. Static renderers
-// are left to the static geometry.
+// outside the view or hidden behind solid panels are skipped, and round shapes small on screen
+// drop sides. Static renderers are left to the static geometry.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

@@ -267,9 +267,9 @@ TEST_F(RenderDataTest, PartsWhollyBehindAnOccluderPanelAreSkipped) {
   Camera& cam = MakeCamera();  // looking along +Z
   MeshRenderer& panel = Box({0, 0, 4}, Colour::White(), {2, 2, 0.05f});
   panel.occluder = true;
-  Box({0, 0, 6}, Colour::White());          // straight behind the panel
-  Box({1.5f, 0, 6}, Colour::White());       // behind, but peeking past its edge
-  Box({0, 0, 3}, Colour::White());          // in front of it
+  Box({0, 0, 6}, Colour::White());                         // straight behind the panel
+  Box({1.5f, 0, 6}, Colour::White());                      // behind, but peeking past its edge
+  Box({0, 0, 3}, Colour::White());                         // in front of it
   Box({0, 0, 4.2f}, Colour::White(), {0.2f, 0.2f, 0.2f});  // just behind, wholly covered
   RenderQueue q;
   BeginFrame(q, cam);
