@@ -70,11 +70,21 @@ void OcclusionBuffer::AddQuad(const Vec4 (&clip)[4]) {
   const int y0 = std::max(static_cast<int>(std::ceil(lo.y)), 0);
   const int x1 = std::min(static_cast<int>(std::floor(hi.x)), kWidth);
   const int y1 = std::min(static_cast<int>(std::floor(hi.y)), kHeight);
-  // A cell counts only when all four of its corners lie inside the face.
+  if (x1 <= x0 || y1 <= y0) return;
+  // A cell counts only when all four of its corners lie inside the face; each corner is tested
+  // once for the cells that share it.
+  const int pointsWide = x1 - x0 + 1;
+  corners_.resize(static_cast<size_t>(pointsWide * (y1 - y0 + 1)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      corners_[static_cast<size_t>((y - y0) * pointsWide + x - x0)] =
+          inside(static_cast<float>(x), static_cast<float>(y));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-      if (!inside(fx, fy) || !inside(fx + 1, fy) || !inside(fx, fy + 1) || !inside(fx + 1, fy + 1)) continue;
+      const size_t corner = static_cast<size_t>((y - y0) * pointsWide + x - x0);
+      if (!corners_[corner] || !corners_[corner + 1] || !corners_[corner + static_cast<size_t>(pointsWide)] ||
+          !corners_[corner + static_cast<size_t>(pointsWide) + 1])
+        continue;
       float& d = depth_[static_cast<size_t>(y * kWidth + x)];
       d = std::min(d, farthest);
       empty_ = false;

@@ -4,6 +4,7 @@
 // are conservative: a cell counts as covered only when one panel covers all of it, with the
 // panel's farthest depth, and a part is hidden only when every cell its bounds touch is covered
 // nearer than its nearest point. What it hides could not have been seen.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,6 +33,8 @@ class OcclusionBuffer {
   float reachX_ = 0, reachY_ = 0, reachW_ = 0;
   // Clip w (view depth) of the nearest panel covering each cell; big where none does.
   std::vector<float> depth_;
+  // Scratch for one face: whether each cell corner under it lies inside.
+  std::vector<uint8_t> corners_;
   bool empty_ = true;
 };
 
