@@ -24,7 +24,7 @@ void OcclusionBuffer::Begin(const Mat4& viewProjection) {
   reachX_ = RowReach(viewProjection, 0);
   reachY_ = RowReach(viewProjection, 1);
   reachW_ = RowReach(viewProjection, 3);
-  depth_.assign(static_cast<size_t>(kWidth * kHeight), kFar);
+  depth_.assign(static_cast<size_t>(kWidth) * kHeight, kFar);
   empty_ = true;
 }
 
@@ -74,7 +74,7 @@ void OcclusionBuffer::AddQuad(const Vec4 (&clip)[4]) {
   // A cell counts only when all four of its corners lie inside the face; each corner is tested
   // once for the cells that share it.
   const int pointsWide = x1 - x0 + 1;
-  corners_.resize(static_cast<size_t>(pointsWide * (y1 - y0 + 1)));
+  corners_.resize(static_cast<size_t>(pointsWide) * static_cast<size_t>(y1 - y0 + 1));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       corners_[static_cast<size_t>((y - y0) * pointsWide + x - x0)] =
@@ -85,7 +85,7 @@ void OcclusionBuffer::AddQuad(const Vec4 (&clip)[4]) {
       if (!corners_[corner] || !corners_[corner + 1] || !corners_[corner + static_cast<size_t>(pointsWide)] ||
           !corners_[corner + static_cast<size_t>(pointsWide) + 1])
         continue;
-      float& d = depth_[static_cast<size_t>(y * kWidth + x)];
+      float& d = depth_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
       d = std::min(d, farthest);
       empty_ = false;
     }
@@ -109,7 +109,7 @@ bool OcclusionBuffer::HidesSphere(const Vec3& centre, float radius) const {
   if (x0 < 0 || y0 < 0 || x1 >= kWidth || y1 >= kHeight) return false;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (depth_[static_cast<size_t>(y * kWidth + x)] >= nearest) return false;
+      if (depth_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] >= nearest) return false;
   return true;
 }
 
