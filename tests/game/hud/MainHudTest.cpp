@@ -4,11 +4,11 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/floor/StoreStatus.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
-#include "src/computer/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tutorial/TutorialManager.h"
 #include "tests/support/HudScene.h"
@@ -170,7 +170,7 @@ TEST_F(MainHudTest, FloatingMessagesStackAndGoAfterFiveSeconds) {
 
 TEST_F(MainHudTest, StoreNamesOfOneToFifteenCharactersGoToTheRewardedVideo) {
   const std::string initial = PlayerDataPref::StoreName();
-  EXPECT_EQ(Text(hud().storeName[0]), initial);
+  EXPECT_EQ(Text(hud().storeName[0]), "My Store") << "a store never named reads as a name, not a stand-in";
   ASSERT_TRUE(Tap("BtnSetName"));
   Step(20);
   ASSERT_TRUE(Visible("SetNamePopup"));
