@@ -3,6 +3,7 @@
 // and the texts shown on screen and on the store's signs are read.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/ItemDataList.h"
 #include "src/hud/SuggestPanel.h"
@@ -26,6 +28,16 @@ std::set<std::string> AssetNames() {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(GROCER_TEST_ASSET_DIR))
     if (entry.is_regular_file()) names.insert(entry.path().stem().string());
   return names;
+}
+
+/// "LicenseEverydayBasics", "Box15x15x15": capitals or digits inside one word.
+bool IsJoinedUp(const std::string& text) {
+  if (text.find(' ') != std::string::npos) return false;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (std::islower(static_cast<unsigned char>(text[i - 1])) &&
+        (std::isupper(static_cast<unsigned char>(text[i])) || std::isdigit(static_cast<unsigned char>(text[i]))))
+      return true;
+  return false;
 }
 
 class ShownTextsTest : public grocer::testing::HudTest {
@@ -45,7 +57,8 @@ class ShownTextsTest : public grocer::testing::HudTest {
       if (!label || !n.activeInHierarchy() || label->text.empty()) return;
       const std::string& text = label->text;
       const bool key = (text.front() == '_' && text.find(' ') == std::string::npos) || locale.Has(text);
-      const bool asset = names_.count(text) > 0;
+      // A product may be called what its file is ("Spaghetti"); a joined-up name never is a text.
+      const bool asset = names_.count(text) > 0 && IsJoinedUp(text);
       const bool standIn = text.find("^_^") != std::string::npos;
       if (key || asset || standIn) problems.push_back(where + ": " + n.path() + " shows \"" + text + "\"");
     });

@@ -195,10 +195,13 @@ TEST_F(ControlsTest, TheMouseLooksFromAnywhereAndTheCapturedMouseAcrossTheWindow
   auto& input = in.input();
   // A drag with the button held, begun where a touch would be the stick's: 128 of 1280 pixels.
   float yaw = Yaw();
-  input.InjectMouseMove({100, 300});
+  engine::Vec2 from(100, 0);
+  while (from.y < 700 && in.ui().Raycast(from)) from.y += 10;  // a spot of the world, not a widget
+  ASSERT_LT(from.y, 700);
+  input.InjectMouseMove(from);
   input.InjectMouseButton(engine::MouseButton::Left, true);
   Step();
-  input.InjectMouseMove({228, 300});
+  input.InjectMouseMove(from + engine::Vec2(128, 0));
   Step();
   input.InjectMouseButton(engine::MouseButton::Left, false);
   Step();
@@ -249,8 +252,10 @@ TEST_F(ControlsTest, KeysPressTheButtonsTheyArePrintedOnAndEscClosesTheTopPanel)
     EXPECT_NE(b->shortcutKey(), engine::Key::None) << n->name();
     const std::string method = b->clickCalls.empty() ? "" : b->clickCalls.front().method;
     auto [it, added] = methodOfKey.emplace(b->shortcut, method);
-    if (!added && it->second != method)
-      EXPECT_TRUE((b->shortcut == "E" || b->shortcut == "C")) << b->shortcut << " on " << n->name();
+    if (!added && it->second != method) {
+      // E and C each act on the one thing in view and R on the box as it is: one button shows.
+      EXPECT_TRUE(b->shortcut == "E" || b->shortcut == "C" || b->shortcut == "R") << b->shortcut << " on " << n->name();
+    }
   }
 
   Stand({8, 0, 3.8f}, {8, 0.6f, 2.4f});  // the computer in reach
