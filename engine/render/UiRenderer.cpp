@@ -336,6 +336,21 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
   if (!(unit > 0) || !std::isfinite(unit)) return;
   const bool aligned = std::abs(ex.y) < 1e-4f * unit && std::abs(ey.x) < 1e-4f * unit && ex.x > 0 && ey.y > 0;
 
+  if (label.plate.a > 0 && aligned && !layout.lines.empty()) {
+    const Colour plate = Effect(label, label.plate, item.group.alpha);
+    float left = 1e9f, right = -1e9f;
+    for (const TextLine& line : layout.lines) {
+      left = std::min(left, line.x);
+      right = std::max(right, line.x + line.width);
+    }
+    const float top = layout.lines.front().top;
+    const float bottom = layout.lines.back().top + layout.lines.back().height;
+    const float pad = label.fontSize * 0.35f;
+    if (right > left && plate.a > 0)
+      list.AddRectFilled(Im(at(left - pad * 1.5f, top - pad * 0.5f)), Im(at(right + pad * 1.5f, bottom + pad * 0.5f)),
+                         Packed(plate), pad * unit);
+  }
+
   for (const TextLine& line : layout.lines) {
     for (const LaidGlyph& g : line.glyphs) {
       if (g.c <= U' ' || g.c == 0xA0) continue;
