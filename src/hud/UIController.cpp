@@ -98,6 +98,13 @@ void UIController::ShowMessage(const std::string& mess, const engine::Colour& aC
   while (recentMessages.size() > kRecentMessages) recentMessages.pop_front();
   engine::SceneNode* parent = messageParent.get();
   if (!parent || messageTemplate.empty()) return;
+  // A refusal repeated while its message still shows (a tap on a full line every frame) would
+  // stack copies of one line down the screen.
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    const engine::SceneNode* shown = parent->child(i);
+    const auto* message = shown->GetComponent<GameMessage>();
+    if (message && !shown->pendingDestroy() && shown->activeSelf() && message->key() == mess) return;
+  }
   engine::SceneNode* copy = engine::SceneBuilder::Instantiate(engine(), scene(), messageTemplate, parent);
   if (!copy) return;
   if (auto* message = copy->GetComponent<GameMessage>()) {

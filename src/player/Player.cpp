@@ -397,7 +397,10 @@ void Player::PickUp() {
   auto* gm = GameManager::instance;
   if (!box || !gm) return;
   if (box->isReward) {
-    if (!Tern_Library::NET::AdsManager::IsRewardedReady()) return;
+    if (!Tern_Library::NET::AdsManager::IsRewardedReady()) {
+      if (auto* hud = Hud()) hud->ShowMessage("_rewardBoxNeedsVideo", hud->red);
+      return;
+    }
     // The box is carried at once; it turns ordinary only when the video pays out.
     gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward, [b = engine::Ref<CardBox>(box)] {
       if (b) b->ChangeToNormalBox();

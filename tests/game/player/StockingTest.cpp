@@ -163,6 +163,8 @@ TEST_F(StockingTest, ARewardBoxIsPickedUpOnlyWithARewardedVideoReady) {
   EXPECT_FALSE(player().targetCardbox);
   EXPECT_NE(box->node().parent(), gm().fakeHand.get());
   EXPECT_TRUE(box->isReward);
+  ASSERT_FALSE(hud().recentMessages.empty());
+  EXPECT_EQ(hud().recentMessages.back().key, "_rewardBoxNeedsVideo") << "the refusal is said";
 
   Tern_Library::NET::AdsManager::SetRewardedReadyForTesting(true);
   Stand(feet, look);
