@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
@@ -274,4 +276,30 @@ TEST_F(ControlsTest, KeysPressTheButtonsTheyArePrintedOnAndEscClosesTheTopPanel)
   EXPECT_FALSE(hud().uIStoreController->IsOpen());
   press(engine::Key::Escape);  // nothing open: nothing happens
   EXPECT_EQ(player().state, Player::STATE::IDLE);
+}
+
+TEST_F(ControlsTest, WalkingIntoTheWallsNeverPutsTheEyesInsideThem) {
+  auto& physics = engine->RequireService<engine::PhysicsWorld>();
+  auto& input = in.input();
+  // From the middle of the floor, walk at each wall, and into the corners, for three seconds.
+  const float headings[] = {0, 45, 90, 135, 180, 225, 270, 315};
+  for (float heading : headings) {
+    Stand({0, 0, 6}, {0, 1.6f, 6});
+    player().node().SetLocalEulerAngles({0, heading, 0});
+    input.InjectKey(engine::Key::W, true);
+    for (int frame = 0; frame < 180; ++frame) {
+      Step();
+      const engine::Vec3 eye = player().cameraPoint->position();
+      // The camera's near plane is 5 cm ahead: twice that stays clear of every solid collider.
+      for (engine::Collider* c :
+           physics.OverlapSphere(eye, 0.1f, engine::LayerMask::Everything(), engine::QueryTriggerInteraction::Ignore))
+        if (!c->node().IsChildOf(&player().node()) && &c->node() != &player().node())
+          ADD_FAILURE() << "heading " << heading << ": the eyes are inside " << c->node().path();
+    }
+    input.InjectKey(engine::Key::W, false);
+    Step();
+    const engine::Vec3 at = player().node().position();
+    EXPECT_GT(glm::distance(at, engine::Vec3(0, 0, 6)), 2.0f) << "heading " << heading << ": it walked";
+    EXPECT_LT(glm::distance(at, engine::Vec3(0, 0, 6)), 20.0f) << "heading " << heading << ": a wall stopped it";
+  }
 }
