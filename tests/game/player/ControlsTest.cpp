@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/input/Pointer.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
