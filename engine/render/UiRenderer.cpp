@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -98,7 +99,7 @@ struct UiRenderer::Impl {
   void DrawUi(ImDrawList& list, bool withShortcuts);
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
-  void DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button);
+  void DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable);
   void DrawWorldLabels(ImDrawList& list);
   bool CaretVisible(InputField& field);
 };
@@ -217,11 +218,15 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
       DrawLabel(list, item, *label, caretOf);
     }
     ++stats.graphics;
-    if (withShortcuts)
+    if (withShortcuts) {
       if (const auto* button = item.graphic->GetComponent<Button>();
           button && !button->shortcut.empty() && button->shortcutKey() != Key::None &&
           (button->targetGraphic.get() == item.graphic || !button->targetGraphic))
-        DrawShortcut(list, item, *button);
+        DrawShortcut(list, item, button->shortcutKey(), button->IsInteractable());
+      else if (const auto* hold = item.graphic->GetComponent<EventTrigger>();
+               hold && hold->shortcutKey() != Key::None && hold->isActiveAndEnabled())
+        DrawShortcut(list, item, hold->shortcutKey(), true);
+    }
     if (item.clipped) list.PopClipRect();
   }
 }
@@ -407,12 +412,12 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
   }
 }
 
-void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button) {
+void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable) {
   const UiRect bounds = Bounds(item.corners);
   if (bounds.width() < 8 || bounds.height() < 8) return;
-  const std::string name(KeyName(button.shortcutKey()));
+  const std::string name(KeyName(key));
   float alpha = item.group.alpha * item.graphic->tint().a;
-  if (!button.IsInteractable()) alpha *= 0.5f;
+  if (!interactable) alpha *= 0.5f;
   if (alpha <= 0) return;
   // About a quarter of the button's height, readable at any canvas scale.
   const float em = std::clamp(bounds.height() * 0.24f, 11.0f, 26.0f);
