@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -98,7 +99,7 @@ struct UiRenderer::Impl {
   void DrawUi(ImDrawList& list, bool withShortcuts);
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
-  void DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button);
+  void DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable);
   void DrawWorldLabels(ImDrawList& list);
   bool CaretVisible(InputField& field);
 };
@@ -217,11 +218,15 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
       DrawLabel(list, item, *label, caretOf);
     }
     ++stats.graphics;
-    if (withShortcuts)
+    if (withShortcuts) {
       if (const auto* button = item.graphic->GetComponent<Button>();
           button && !button->shortcut.empty() && button->shortcutKey() != Key::None &&
           (button->targetGraphic.get() == item.graphic || !button->targetGraphic))
-        DrawShortcut(list, item, *button);
+        DrawShortcut(list, item, button->shortcutKey(), button->IsInteractable());
+      else if (const auto* hold = item.graphic->GetComponent<EventTrigger>();
+               hold && hold->shortcutKey() != Key::None && hold->isActiveAndEnabled())
+        DrawShortcut(list, item, hold->shortcutKey(), true);
+    }
     if (item.clipped) list.PopClipRect();
   }
 }
@@ -336,6 +341,21 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
   if (!(unit > 0) || !std::isfinite(unit)) return;
   const bool aligned = std::abs(ex.y) < 1e-4f * unit && std::abs(ey.x) < 1e-4f * unit && ex.x > 0 && ey.y > 0;
 
+  if (label.plate.a > 0 && aligned && !layout.lines.empty()) {
+    const Colour plate = Effect(label, label.plate, item.group.alpha);
+    float left = 1e9f, right = -1e9f;
+    for (const TextLine& line : layout.lines) {
+      left = std::min(left, line.x);
+      right = std::max(right, line.x + line.width);
+    }
+    const float top = layout.lines.front().top;
+    const float bottom = layout.lines.back().top + layout.lines.back().height;
+    const float pad = label.fontSize * 0.35f;
+    if (right > left && plate.a > 0)
+      list.AddRectFilled(Im(at(left - pad * 1.5f, top - pad * 0.5f)), Im(at(right + pad * 1.5f, bottom + pad * 0.5f)),
+                         Packed(plate), pad * unit);
+  }
+
   for (const TextLine& line : layout.lines) {
     for (const LaidGlyph& g : line.glyphs) {
       if (g.c <= U' ' || g.c == 0xA0) continue;
@@ -392,12 +412,12 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
   }
 }
 
-void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button) {
+void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable) {
   const UiRect bounds = Bounds(item.corners);
   if (bounds.width() < 8 || bounds.height() < 8) return;
-  const std::string name(KeyName(button.shortcutKey()));
+  const std::string name(KeyName(key));
   float alpha = item.group.alpha * item.graphic->tint().a;
-  if (!button.IsInteractable()) alpha *= 0.5f;
+  if (!interactable) alpha *= 0.5f;
   if (alpha <= 0) return;
   // About a quarter of the button's height, readable at any canvas scale.
   const float em = std::clamp(bounds.height() * 0.24f, 11.0f, 26.0f);

@@ -5,7 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include <string>
+
 #include "engine/core/ListenerList.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -46,11 +49,17 @@ class EventTrigger : public Component,
     }
   };
 
+  /// The key that holds the node down while it is held (a press on key down, a release on key
+  /// up), by its name as for a button's shortcut; empty for none.
+  std::string shortcut;
+
   /// Scene JSON: "triggers": [{"eventID": "PointerDown", "calls": [...]}, ...].
   template <class V>
   void VisitFields(V& v) {
     v("triggers", entries_);
+    v("shortcut", shortcut);
   }
+  Key shortcutKey() const { return KeyFromName(shortcut); }
 
   /// Adds a listener to the entry of `type`, creating the entry at the end when there is none.
   /// Returns an id for RemoveListener.

@@ -32,6 +32,9 @@ class Label : public Graphic {
   /// Long lines wrap at the rectangle's width; otherwise they run over it.
   bool wrap = true;
   float lineSpacing = 1;
+  /// A rounded plate drawn behind the text itself (not the whole rectangle), so a hint reads over
+  /// any background; fully transparent (the default) draws none.
+  Colour plate{0, 0, 0, 0};
 
   template <class V>
   void VisitFields(V& v) {
@@ -44,6 +47,7 @@ class Label : public Graphic {
     v("alignment", alignment);
     v("wrap", wrap);
     v("lineSpacing", lineSpacing);
+    v("plate", plate);
   }
 
   /// The text in styled runs (one run when rich text is off); colours before effects.

@@ -1,5 +1,7 @@
 #include "engine/ui/UiEventSystem.h"
 
+#include "engine/ui/EventTrigger.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -426,12 +428,42 @@ void UiEventSystem::OnKey(Key key, bool down) {
   if (k >= heldKeys_.size()) return;
   const bool repeat = down && heldKeys_[k];
   heldKeys_[k] = down;
-  if (!down) return;
+  if (!down) {
+    if (SceneNode* held = heldByKey_[k].get()) {
+      PointerEventData data;
+      data.pointerId = kShortcutPointerId;
+      data.position = data.pressPosition = held->GetComponent<RectTransform>()->screenCenter();
+      Execute<IPointerUpHandler>(held, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    heldByKey_[k].reset();
+    return;
+  }
   // Decided before the field hears the key: Enter that ends an edit is not also a shortcut.
   SceneNode* s = selected_.get();
   const bool typing = s && !HandlersOn<ITextInputHandler>(*s).empty();
   if (s) Execute<ITextInputHandler>(s, [key](ITextInputHandler& h) { h.OnKeyInput(key); });
-  if (!typing && !repeat) PressShortcut(key);
+  if (!typing && !repeat && !PressShortcut(key)) HoldShortcut(key);
+}
+
+bool UiEventSystem::HoldShortcut(Key key) {
+  if (key == Key::None) return false;
+  UpdateLayout();
+  for (Canvas* c : RootCanvases()) {
+    for (EventTrigger* t : c->node().GetComponentsInChildren<EventTrigger>()) {
+      if (t->shortcut.empty() || t->shortcutKey() != key || !t->isActiveAndEnabled()) continue;
+      if (CanvasGroup::StateOf(t->node()).alpha <= 0) continue;
+      auto* rt = t->GetComponent<RectTransform>();
+      Graphic* hit = rt ? Raycast(rt->screenCenter()) : nullptr;
+      if (!hit || FindHandler<IPointerDownHandler>(&hit->node()) != &t->node()) continue;
+      PointerEventData data;
+      data.pointerId = kShortcutPointerId;
+      data.position = data.pressPosition = rt->screenCenter();
+      heldByKey_[static_cast<size_t>(key)] = &t->node();
+      Execute<IPointerDownHandler>(&t->node(), [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+      return true;
+    }
+  }
+  return false;
 }
 
 bool UiEventSystem::PressShortcut(Key key) {

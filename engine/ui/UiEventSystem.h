@@ -87,6 +87,9 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   /// it hides it); the topmost when several qualify. Keys go here by themselves while no text
   /// field has the keyboard; true when a button was clicked.
   bool PressShortcut(Key key);
+  /// Holds down the shown event relay (a hold-to-act control) whose shortcut is `key`; the key's
+  /// release lifts it. False when none is shown.
+  bool HoldShortcut(Key key);
 
   // PointerConsumer.
   bool OnPointerDown(const Pointer& pointer) override;
@@ -115,6 +118,8 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   Ref<SceneNode> lastClicked_;
   bool selecting_ = false;
   std::vector<bool> heldKeys_ = std::vector<bool>(kKeyCount, false);
+  /// The relay each held key holds down, if any.
+  std::vector<Ref<SceneNode>> heldByKey_ = std::vector<Ref<SceneNode>>(kKeyCount);
 };
 
 }  // namespace engine

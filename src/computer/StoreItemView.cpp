@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/locale/Localization.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -54,7 +55,10 @@ void StoreItemView::ReInit() {
   SetText(textCapacity, std::to_string(item->packageSize));
   SetText(textUnitPrice, CommonHelper::ConvertMoney(item->GetPrice()));
   SetText(textUnitCount, std::to_string(unitCount));
-  SetText(licenseTxt, item->licenseOfItem ? item->licenseOfItem->name : std::string());
+  // The licence as the licence list names it; its asset name is not for players.
+  const LicenseSOData* license = item->licenseOfItem;
+  SetText(licenseTxt, license ? engine().RequireService<engine::Localization>().Format("_licenseName", license->index)
+                              : std::string());
   CalTotal();
   SetText(textTotalPrice, CommonHelper::ConvertMoney(totalPrice));
   if (auto* icon = productIcon.get()) icon->sprite = item->itemIcon;

@@ -26,6 +26,7 @@ void DayNightCycle::SetHour(float h) {
 void DayNightCycle::SetNewDay() {
   SetHour(8);
   canUpdateTime = true;
+  toldCustomersStay = false;
 }
 
 std::string DayNightCycle::TimeText(float h) {
@@ -67,7 +68,12 @@ void DayNightCycle::UpdateDayTimeUI() {
   GamePlay::MyStore* store = gm->store.get();
   const bool empty = !store || std::none_of(store->currentCustomers.begin(), store->currentCustomers.end(),
                                             [](const auto& c) { return bool(c); });
-  if (!empty) return;
+  if (!empty) {
+    // Otherwise the clock just stops at midnight with no word of why the day does not end.
+    if (hud && !toldCustomersStay) hud->ShowMessage("_customersStillShopping", hud->red);
+    toldCustomersStay = true;
+    return;
+  }
   gm->isShowEndDay = true;
   if (hud) hud->ActiveBtnEndDay(true);
 }

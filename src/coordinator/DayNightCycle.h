@@ -18,6 +18,8 @@ class DayNightCycle : public engine::Component {
   /// Game hours per second of game time while the clock runs.
   float timeSpeed = 0.02f;
   bool canUpdateTime = false;
+  /// The player was told, this day, that the day ends only once the customers have left.
+  bool toldCustomersStay = false;
   engine::Ref<GameManager> gameManager;
   engine::Ref<GamePlay::SkyTime> skyTime;
 

@@ -54,7 +54,7 @@ float GetFiniteFloat(const char* key, float absent) {
 }  // namespace
 
 std::string PlayerDataPref::StoreName() {
-  return Prefs().GetString("StoreName", "^_^");
+  return Prefs().GetString("StoreName", std::string(kUnnamedStore));
 }
 void PlayerDataPref::SetStoreName(std::string_view name) {
   Prefs().SetString("StoreName", name);

@@ -37,6 +37,8 @@ class PlayerDataPref {
   // Single entries. The flags of "FirstOpen", "Reviewed", "MusicIsOn" and "FxIsOn" are stored as
   // 1 - flag; "WorkerHire", "IsX2Time" and "isShowTutThrow" store the flag (1 for true, any other
   // number reads false).
+  /// The stored name of a store never named; the HUD shows a readable name in its place.
+  static constexpr std::string_view kUnnamedStore = "^_^";
   static std::string StoreName();
   static void SetStoreName(std::string_view name);
   /// The first opening has been reported.

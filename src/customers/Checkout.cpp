@@ -94,6 +94,10 @@ float Checkout::ParseAmount(const std::string& text) {
   return value;
 }
 
+void Checkout::TellLinesFull() {
+  if (auto* hud = Hud()) hud->ShowMessage("_linesFull", hud->red);
+}
+
 float Checkout::GetReceiveCash(float total) {
   auto& rng = CurrentEngine().random();
   if (!(total > 0)) return 0;

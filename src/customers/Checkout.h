@@ -123,6 +123,8 @@ class Checkout : public engine::Component {
 
   /// What a customer hands over for a bill of `total`: exactly the bill 11 times in 100,
   /// otherwise banknotes of {1, 5, 10, 20, 50} as described by the cash rule.
+  /// Tells the player that a customer is ready to pay but every line is full.
+  static void TellLinesFull();
   static float GetReceiveCash(float total);
   /// Card amounts and the bill are compared with the engine's float tolerance.
   static bool Approximately(float a, float b);

@@ -374,7 +374,10 @@ void Customer::OnFinishShoping() {
   }
   // With every line full the customer keeps its products and its spot, and tries again when
   // its shopping timer next runs out.
-  if (Checkout* checkout = FindNearestCheckoutTable()) ChangeToPay(checkout);
+  if (Checkout* checkout = FindNearestCheckoutTable())
+    ChangeToPay(checkout);
+  else if (store && !store->checkoutTables.empty())
+    Checkout::TellLinesFull();
 }
 
 Checkout* Customer::FindNearestCheckoutTable() {

@@ -78,8 +78,14 @@ void UIController::UpdateStoreLevel() {
   }
 }
 
-void UIController::LoadStoreName() {
+std::string UIController::ShownStoreName() {
   const std::string name = PlayerDataPref::StoreName();
+  if (name != PlayerDataPref::kUnnamedStore) return name;
+  return engine().RequireService<engine::Localization>().Get("_unnamedStore");
+}
+
+void UIController::LoadStoreName() {
+  const std::string name = ShownStoreName();
   for (const auto& r : storeName)
     if (auto* t = r.get()) t->text = name;
 }
@@ -92,6 +98,13 @@ void UIController::ShowMessage(const std::string& mess, const engine::Colour& aC
   while (recentMessages.size() > kRecentMessages) recentMessages.pop_front();
   engine::SceneNode* parent = messageParent.get();
   if (!parent || messageTemplate.empty()) return;
+  // A refusal repeated while its message still shows (a tap on a full line every frame) would
+  // stack copies of one line down the screen.
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    const engine::SceneNode* shown = parent->child(i);
+    const auto* message = shown->GetComponent<GameMessage>();
+    if (message && !shown->pendingDestroy() && shown->activeSelf() && message->key() == mess) return;
+  }
   engine::SceneNode* copy = engine::SceneBuilder::Instantiate(engine(), scene(), messageTemplate, parent);
   if (!copy) return;
   if (auto* message = copy->GetComponent<GameMessage>()) {
@@ -114,6 +127,18 @@ void UIController::HideMainMess() {
   if (auto* line = mainMess.get()) line->node().SetActive(false);
 }
 
+void UIController::ShowReticle(bool visible, bool onTarget) {
+  engine::Image* dot = reticle.get();
+  if (!dot) return;
+  dot->node().SetActive(visible);
+  if (!visible) return;
+  // A ring of light when something answers a click, a faint dot over empty floor.
+  dot->colour = onTarget ? engine::Colour(1, 0.85f, 0.25f, 1) : engine::Colour(1, 1, 1, 0.55f);
+  const float size = onTarget ? 18.0f : 10.0f;
+  if (auto* rect = dot->GetComponent<engine::RectTransform>()) rect->sizeDelta = {size, size};
+  dot->cornerRadius = size * 0.5f;
+}
+
 // ---- queue -----------------------------------------------------------------------------------
 
 void UIController::ShowWaitingPanel() {
@@ -133,7 +158,7 @@ void UIController::ShowWaitingPanel() {
 void UIController::ShowSetNamePopup() {
   engine::CanvasGroup* popup = setNamePopup.get();
   if (!popup) return;
-  if (auto* field = setNameField.get()) field->SetTextWithoutNotify(PlayerDataPref::StoreName());
+  if (auto* field = setNameField.get()) field->SetTextWithoutNotify(ShownStoreName());
   popup->interactable = true;
   popup->blocksRaycasts = true;
   popup->node().SetActive(true);

@@ -85,6 +85,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   // Hints.
   engine::Ref<engine::SceneNode> tutorialHand;
   engine::Ref<engine::SceneNode> scrollHand;
+  /// The dot at the screen centre where a click or a tap of the action buttons lands.
+  engine::Ref<engine::Image> reticle;
 
   // Panels.
   engine::Ref<engine::CanvasGroup> settingPanel;
@@ -136,10 +138,16 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   bool checkoutShown = false;
   bool moveShelfShown = false;
 
+  /// Shows the centre reticle while the player walks the floor, brighter and larger when it rests
+  /// on something the player can act on; hidden otherwise.
+  void ShowReticle(bool visible, bool onTarget);
+
   // Counters and name.
   void UpdateUI();
   void UpdateStoreLevel();
   void LoadStoreName();
+  /// The store's name as the player reads it: a store never named reads "_unnamedStore".
+  std::string ShownStoreName();
 
   /// A floating message by localisation key; several may show at once.
   void ShowMessage(const std::string& mess, const engine::Colour& aColor);
@@ -278,6 +286,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("joy", joy);
     v("tutorialHand", tutorialHand);
     v("scrollHand", scrollHand);
+    v("reticle", reticle);
     v("settingPanel", settingPanel);
     v("uIStoreController", uIStoreController);
     v("setPriceView", setPriceView);

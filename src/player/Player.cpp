@@ -108,6 +108,8 @@ CardBox* Player::CarriedBox() const {
 // ---- Frame loop ----
 
 void Player::Update() {
+  if (state != STATE::IDLE)
+    if (auto* hud = Hud()) hud->ShowReticle(false, false);
   if (state == STATE::CHECK_OUT) {
     if (auto* hud = Hud()) hud->HideMainMess();
     return;
@@ -169,9 +171,12 @@ void Player::OnFingerHeld(const engine::Finger& finger) {
   const engine::Device& device = engine().device();
   const float width = static_cast<float>(std::max(1, device.screenWidth));
   const float height = static_cast<float>(std::max(1, device.screenHeight));
-  // The left of the screen is the stick's side: a finger that began there never looks, and one
-  // that wanders there stops looking.
-  if (finger.startPosition.x <= kLookAreaStart * width || finger.position.x <= kLookAreaStart * width) return;
+  // On a touch screen the left of the screen is the stick's side: a finger that began there never
+  // looks, and one that wanders there stops looking. The mouse and the look-only fingers (ids
+  // below zero) have no stick to keep clear and look from anywhere.
+  const bool touch = finger.id >= 0;
+  if (touch && (finger.startPosition.x <= kLookAreaStart * width || finger.position.x <= kLookAreaStart * width))
+    return;
   if (auto* t = Tutorial()) t->CountTimeLookAround();
   const float s = PlayerDataPref::PlayerSensitivity();
   if (!std::isfinite(s)) return;
@@ -358,6 +363,7 @@ void Player::UpdateButtons() {
   const DisplayPack* slot = targetDisplayPack.get();
   const bool open = B && box->isOpen;
 
+  hud->ShowReticle(true, T);
   hud->ActiveBtnComputer(T && !B && tag == "Computer");
   hud->ActiveBtnPickUp(T && !B && tag == "Box");
   hud->ActiveBtnCheckout(T && !B && tag == "CheckOut" && checkoutTable &&
@@ -391,7 +397,10 @@ void Player::PickUp() {
   auto* gm = GameManager::instance;
   if (!box || !gm) return;
   if (box->isReward) {
-    if (!Tern_Library::NET::AdsManager::IsRewardedReady()) return;
+    if (!Tern_Library::NET::AdsManager::IsRewardedReady()) {
+      if (auto* hud = Hud()) hud->ShowMessage("_rewardBoxNeedsVideo", hud->red);
+      return;
+    }
     // The box is carried at once; it turns ordinary only when the video pays out.
     gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward, [b = engine::Ref<CardBox>(box)] {
       if (b) b->ChangeToNormalBox();

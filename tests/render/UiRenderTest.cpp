@@ -116,6 +116,8 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
       Node("Field",
            {Rect(10, 95, 100, 36), Comp("Image"), Comp("InputField", R"({"textComponent":"Canvas/Field/Text"})")},
            {Node("Text", {Rect(4, 0, 92, 36), Comp("Label", R"({"fontSize":24,"colour":[0,0,0,1]})")})}),
+      Node("Hint", {Rect(10, 222, 120, 18), Comp("Label", R"({"text":"Hi","fontSize":12,"alignment":4,)"
+                                                          R"("plate":[0,0,0,1]})")}),
       Node("Bar", {Rect(10, 20, 300, 30), Comp("Image", R"({"colour":[0.3,0.3,0.3,1]})")},
            {Node("Fill", {Rect(0, 0, 300, 30), Comp("Image", R"({"colour":[1,0,0,1],"type":2,"fillAmount":0.3})")})}),
   }));
@@ -153,6 +155,10 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
     for (int x = 280; x < 310; ++x) light += At(frame, x, y)[0] > 200 && At(frame, x, y)[1] > 200;
   EXPECT_GT(light, 5) << "the shortcut's name";
   EXPECT_TRUE(Near(At(frame, 240, 90), 0, 128, 0, 10)) << "the button elsewhere";
+
+  // A plated label darkens the sky just around its text, not across its whole box.
+  EXPECT_TRUE(Dark(At(frame, 60, 231))) << "the plate beside the text";
+  EXPECT_GT(At(frame, 20, 231)[2], At(frame, 20, 231)[0] + 40) << "sky beyond the plate, inside the label's box";
 
   // The bar is filled 30% from the left.
   int filled = 0;

@@ -66,7 +66,7 @@ TEST_F(OrderingTest, ListsTheProductsOfOwnedLicencesAndEveryFurniturePiece) {
   EXPECT_EQ(water.textCapacity->text, "24");
   EXPECT_EQ(water.textUnitPrice->text, "$0.50");
   EXPECT_EQ(water.textTotalPrice->text, "$12.00");
-  EXPECT_EQ(water.licenseTxt->text, "LicenseEverydayBasics");
+  EXPECT_EQ(water.licenseTxt->text, "Licence 1") << "the licence as the licence list names it";
 
   // A licence bought while the list is built appends its products once; the next showing lists
   // them at the end and scrolls back to the top.

@@ -2,6 +2,8 @@
 // gates, the day clock and the end of the day, the wired HUD commands and the play-time counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiEventSystem.h"
@@ -125,6 +127,11 @@ TEST_F(CoordinatorTest, ClockRunsOnceTheStoreOpensAndOffersTheEndOfDayWhenEmpty)
   EXPECT_FLOAT_EQ(clock().hour(), 24);
   EXPECT_FALSE(clock().canUpdateTime);
   EXPECT_FALSE(hud().endDayShown);
+  auto told = [&] {
+    return std::count_if(hud().recentMessages.begin(), hud().recentMessages.end(),
+                         [](const auto& m) { return m.key == "_customersStillShopping"; });
+  };
+  EXPECT_EQ(told(), 1) << "the player is told why the day does not end, once";
   gm().store->RemoveCustomer(shopper);
   Step();
   EXPECT_TRUE(hud().endDayShown);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/input/Input.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
@@ -177,6 +178,31 @@ TEST_F(CheckoutTest, KeypadTextAndTheCardTolerance) {
   Type("12.5");
   PressUi("HUD/CashOutMainUI/Credit/Confirm");
   EXPECT_FLOAT_EQ(user().money, money + 12.5f);
+  EXPECT_EQ(c.state, Checkout::STATE::GET_PRODUCT);
+}
+
+TEST_F(CheckoutTest, TheCardKeypadTakesTheKeyboard) {
+  Product("OliveOil")->SetTagPrice(6.25f);
+  Checkout& c = checkout(2);
+  OpenStore();
+  EnterCheckout(c);
+  ASSERT_TRUE(ServeUntilPaying(c, Customer::PAY_TYPE::CREDIT, {{"OliveOil", 2}}));
+  auto& input = engine->RequireService<engine::Input>();
+  auto press = [&](engine::Key key) {
+    input.InjectKey(key, true);
+    Step();
+    input.InjectKey(key, false);
+    Step();
+  };
+  for (engine::Key key : {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Period, engine::Key::Digit4})
+    press(key);
+  EXPECT_EQ(panel().currentCreditStr, "12.4");
+  press(engine::Key::Backspace);
+  press(engine::Key::Digit5);
+  EXPECT_EQ(panel().currentCreditStr, "12.5");
+  const float money = user().money;
+  press(engine::Key::Enter);
+  EXPECT_FLOAT_EQ(user().money, money + 12.5f) << "Enter confirms the amount";
   EXPECT_EQ(c.state, Checkout::STATE::GET_PRODUCT);
 }
 

@@ -163,7 +163,9 @@ TEST_F(LayoutTest, PopupsFitEveryScreen) {
   for (const auto& [w, h] : screens) {
     engine->device().screenWidth = w;
     engine->device().screenHeight = h;
-    for (const auto& p : Problems(computer, {})) ADD_FAILURE() << w << "x" << h << " computer: " << p;
+    const std::vector<std::string> cartTexts = {std::string(kStore) + "/CartPanel/EmptiesNote",
+                                                std::string(kStore) + "/CartPanel/Total"};
+    for (const auto& p : Problems(computer, cartTexts)) ADD_FAILURE() << w << "x" << h << " computer: " << p;
     for (const auto& [popup, widgets] :
          {std::pair{"SetPriceView", price}, std::pair{"SuggestPanel", suggest}, std::pair{"SetNamePopup", name}}) {
       Show(widgets);

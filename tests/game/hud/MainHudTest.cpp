@@ -162,6 +162,9 @@ TEST_F(MainHudTest, FloatingMessagesStackAndGoAfterFiveSeconds) {
   EXPECT_EQ(first->tmp->label()->colour, engine::Colour(1, 0, 0, 1));
   EXPECT_EQ(second->key(), "_validName");
   EXPECT_EQ(second->tmp->label()->colour, engine::Colour(0, 1, 0, 1));
+  hud().ShowMessage("_notEnoughEnergy", hud().red);
+  EXPECT_EQ(messages->childCount(), before + 2) << "a line already on screen is not stacked again";
+  EXPECT_EQ(hud().recentMessages.back().key, "_notEnoughEnergy");
   Step(4 * 60);
   EXPECT_EQ(messages->childCount(), before + 2);
   Step(70);
@@ -170,7 +173,7 @@ TEST_F(MainHudTest, FloatingMessagesStackAndGoAfterFiveSeconds) {
 
 TEST_F(MainHudTest, StoreNamesOfOneToFifteenCharactersGoToTheRewardedVideo) {
   const std::string initial = PlayerDataPref::StoreName();
-  EXPECT_EQ(Text(hud().storeName[0]), initial);
+  EXPECT_EQ(Text(hud().storeName[0]), "My Store") << "a store never named reads as a name, not a stand-in";
   ASSERT_TRUE(Tap("BtnSetName"));
   Step(20);
   ASSERT_TRUE(Visible("SetNamePopup"));

@@ -1,15 +1,23 @@
 // The view and the controls: look drags scaled by the sensitivity setting with the pitch held in
 // -30..60 degrees, the stick's side of the screen and bad deltas ignored, walking with the stick
 // or the keys (speed and direction), the hold-to-confirm button, the camera follower and the
-// camera order.
+// camera order, the mouse, the centre reticle and the keys printed on buttons.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <string>
 
+#include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "src/computer/UIStoreController.h"
+#include "src/hud/SuggestPanel.h"
 #include "src/player/ButtonHold.h"
 #include "src/player/CameraFollow.h"
 #include "src/player/DeepCamera.h"
@@ -182,3 +190,116 @@ TEST_F(ControlsTest, TheFollowerEasesTowardItsTargetAndTheCameraOrderIsSet) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, TheMouseLooksFromAnywhereAndTheCapturedMouseAcrossTheWindow) {
+  PlayerDataPref::SetPlayerSensitivity(1);
+  Stand({0, 0, 4}, {0, 1.6f, 6});
+  auto& input = in.input();
+  // A drag with the button held, begun where a touch would be the stick's: 128 of 1280 pixels.
+  float yaw = Yaw();
+  engine::Vec2 from(100, 0);
+  while (from.y < 700 && in.ui().Raycast(from)) from.y += 10;  // a spot of the world, not a widget
+  ASSERT_LT(from.y, 700);
+  input.InjectMouseMove(from);
+  input.InjectMouseButton(engine::MouseButton::Left, true);
+  Step();
+  input.InjectMouseMove(from + engine::Vec2(128, 0));
+  Step();
+  input.InjectMouseButton(engine::MouseButton::Left, false);
+  Step();
+  EXPECT_NEAR(Turned(yaw, Yaw()), 30, 0.05f) << "the mouse has no stick to keep clear";
+
+  // Captured, every motion looks, wherever the hidden cursor would be.
+  input.SetMouseCaptured(true);
+  yaw = Yaw();
+  const float pitch = player().Pitch();
+  input.InjectMouseMove({5, 700}, {-128, 36});
+  Step();
+  EXPECT_NEAR(Turned(yaw, Yaw()), -30, 0.05f);
+  EXPECT_NEAR(player().Pitch() - pitch, 7.5f, 0.05f);
+  input.SetMouseCaptured(false);
+}
+
+TEST_F(ControlsTest, TheReticleShowsWhatAClickWouldHit) {
+  engine::Image* reticle = hud().reticle.get();
+  ASSERT_NE(reticle, nullptr);
+  LookAway();
+  Step();
+  EXPECT_TRUE(reticle->node().activeInHierarchy());
+  const float idle = reticle->GetComponent<engine::RectTransform>()->sizeDelta.x;
+  Stand({8, 0, 3.8f}, {8, 0.6f, 2.4f});  // the computer in reach
+  Step();
+  EXPECT_GT(reticle->GetComponent<engine::RectTransform>()->sizeDelta.x, idle) << "it grows over a target";
+  EXPECT_FALSE(reticle->raycastTarget) << "it never takes a click itself";
+  player().Lock();
+  Step();
+  EXPECT_FALSE(reticle->node().activeInHierarchy()) << "hidden while the player is busy";
+  player().Release();
+}
+
+TEST_F(ControlsTest, KeysPressTheButtonsTheyArePrintedOnAndEscClosesTheTopPanel) {
+  auto& input = in.input();
+  auto press = [&](engine::Key key) {
+    input.InjectKey(key, true);
+    Step();
+    input.InjectKey(key, false);
+    Step();
+  };
+  // Every context button a player presses declares its key, and buttons that can show together
+  // never share one unless they do the same thing.
+  std::map<std::string, std::string> methodOfKey;
+  for (auto* b : scene().Find("HUD/DefaultButtons")->GetComponentsInChildren<engine::Button>(true)) {
+    const engine::SceneNode* n = &b->node();
+    if (n->parent()->name() == "MoveShelfGroup") continue;
+    EXPECT_NE(b->shortcutKey(), engine::Key::None) << n->name();
+    const std::string method = b->clickCalls.empty() ? "" : b->clickCalls.front().method;
+    auto [it, added] = methodOfKey.emplace(b->shortcut, method);
+    if (!added && it->second != method) {
+      // E and C each act on the one thing in view and R on the box as it is: one button shows.
+      EXPECT_TRUE(b->shortcut == "E" || b->shortcut == "C" || b->shortcut == "R") << b->shortcut << " on " << n->name();
+    }
+  }
+
+  Stand({8, 0, 3.8f}, {8, 0.6f, 2.4f});  // the computer in reach
+  ASSERT_TRUE(hud().btnComputer->activeInHierarchy());
+  press(engine::Key::C);
+  ASSERT_TRUE(hud().uIStoreController->IsOpen()) << "C on the computer button opens it";
+  // A suggestion over the computer: Esc closes it first, then the computer.
+  hud().suggestPanel->ShowEnergy("test");
+  Step(20);
+  ASSERT_TRUE(hud().suggestPanel->shown());
+  press(engine::Key::Escape);
+  Step(20);
+  EXPECT_FALSE(hud().suggestPanel->shown());
+  EXPECT_TRUE(hud().uIStoreController->IsOpen());
+  press(engine::Key::Escape);
+  EXPECT_FALSE(hud().uIStoreController->IsOpen());
+  press(engine::Key::Escape);  // nothing open: nothing happens
+  EXPECT_EQ(player().state, Player::STATE::IDLE);
+}
+
+TEST_F(ControlsTest, WalkingIntoTheWallsNeverPutsTheEyesInsideThem) {
+  auto& physics = engine->RequireService<engine::PhysicsWorld>();
+  auto& input = in.input();
+  // From the middle of the floor, walk at each wall, and into the corners, for three seconds.
+  const float headings[] = {0, 45, 90, 135, 180, 225, 270, 315};
+  for (float heading : headings) {
+    Stand({0, 0, 6}, {0, 1.6f, 6});
+    player().node().SetLocalEulerAngles({0, heading, 0});
+    input.InjectKey(engine::Key::W, true);
+    for (int frame = 0; frame < 180; ++frame) {
+      Step();
+      const engine::Vec3 eye = player().cameraPoint->position();
+      // The camera's near plane is 5 cm ahead: twice that stays clear of every solid collider.
+      for (engine::Collider* c :
+           physics.OverlapSphere(eye, 0.1f, engine::LayerMask::Everything(), engine::QueryTriggerInteraction::Ignore))
+        if (!c->node().IsChildOf(&player().node()) && &c->node() != &player().node())
+          ADD_FAILURE() << "heading " << heading << ": the eyes are inside " << c->node().path();
+    }
+    input.InjectKey(engine::Key::W, false);
+    Step();
+    const engine::Vec3 at = player().node().position();
+    EXPECT_GT(glm::distance(at, engine::Vec3(0, 0, 6)), 2.0f) << "heading " << heading << ": it walked";
+    EXPECT_LT(glm::distance(at, engine::Vec3(0, 0, 6)), 20.0f) << "heading " << heading << ": a wall stopped it";
+  }
+}

@@ -4,6 +4,7 @@
 // bin or on the floor.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/TrashItem.h"
 #include "src/hud/UIController.h"
@@ -61,6 +62,20 @@ TEST_F(StockingTest, HoldingPlaceFillsTheSlotAndStopsOnceItIsFull) {
   EXPECT_FALSE(box.ItemData()) << "an emptied box holds no product";
   Step(30);
   for (const auto& r : big.listItems) EXPECT_TRUE(r->node().activeInHierarchy());
+}
+
+TEST_F(StockingTest, TheSpaceBarHoldsThePlaceButton) {
+  DisplayPack& slot = *ShelfById(2).packs[0];
+  CardBox& box = HoldOpenBoxAt("CannedBeans", slot);
+  in.input().InjectKey(engine::Key::Space, true);
+  Step(60);
+  in.input().InjectKey(engine::Key::Space, false);
+  Step();
+  const size_t placed = slot.listItems.size();
+  EXPECT_GE(placed, 2u) << "held, it places one unit after another";
+  Step(60);
+  EXPECT_EQ(slot.listItems.size(), placed) << "released, it stops";
+  EXPECT_EQ(box.UnitCount(), 24 - static_cast<int>(placed));
 }
 
 TEST_F(StockingTest, PlacingNeedsAnOpenBoxAndRefusalsRepeatWhileHeld) {
@@ -163,6 +178,8 @@ TEST_F(StockingTest, ARewardBoxIsPickedUpOnlyWithARewardedVideoReady) {
   EXPECT_FALSE(player().targetCardbox);
   EXPECT_NE(box->node().parent(), gm().fakeHand.get());
   EXPECT_TRUE(box->isReward);
+  ASSERT_FALSE(hud().recentMessages.empty());
+  EXPECT_EQ(hud().recentMessages.back().key, "_rewardBoxNeedsVideo") << "the refusal is said";
 
   Tern_Library::NET::AdsManager::SetRewardedReadyForTesting(true);
   Stand(feet, look);
