@@ -9,6 +9,13 @@ if(GROCER_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(grocer_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+if(GROCER_SANITIZE_THREAD)
+  if(GROCER_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(grocer_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(grocer_sanitizers INTERFACE -fsanitize=thread)
+endif()
 
 # Every target of ours: warnings, sanitizers, the include root.
 function(grocer_target_defaults target)

@@ -48,6 +48,7 @@ void Level1AdMediation::Init(const NetworkInfor& netInfor) {
   isIgnoreBlockAOAfterAO = openApp.isShowAfterFullScreenAds2;
   handoff_ = Facade().handoff();
   initialised_ = true;
+  if (maxSDK.empty()) return;  // the network document's reader already said so
   Max().SetInitializedListener(OnMain(&Level1AdMediation::OnSdkInitialized));
   Max().SetSdkKey(maxSDK);
   Max().InitializeSdk();

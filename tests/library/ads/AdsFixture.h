@@ -13,6 +13,7 @@
 #include "sdk/ads/MaxSdk.h"
 #include "sdk/ads/TestAdPresenter.h"
 #include "src/tern_library/ads/AdsComponents.h"
+#include "src/tern_library/ads/AdsCore.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "tests/support/EngineTest.h"
 

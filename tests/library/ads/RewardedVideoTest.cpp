@@ -6,7 +6,6 @@
 #include "engine/app/SceneManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/ui/Label.h"
-#include "src/tern_library/ads/AdsCore.h"
 #include "tests/library/ads/AdsFixture.h"
 
 namespace grocer::testing {
