@@ -93,8 +93,8 @@ void Level1AdMediation::ReportFullscreenRevenue(const sdk::MaxAdInfo& info, bool
     AdsManager::SetRewardCount();
   else
     AdsManager::SetInterstitialCount();
-  AdImpression impression{kPlatform, info.adUnitIdentifier, info.placement, info.adFormat, info.revenue, "USD",
-                          info.networkName};
+  AdImpression impression{kPlatform, info.adUnitIdentifier, info.placement, info.adFormat, info.revenue,
+                          "USD",     info.networkName};
   impression.withPosition = true;
   impression.adsPos = rewarded ? AdsManager::LastRewardedPos : AdsManager::LastInterstitialPos;
   impression.adsCount = rewarded ? AdsManager::GetRewardCount() : AdsManager::GetInterstitialCount();

@@ -24,13 +24,14 @@ struct Level2AdMediation::Floors {
 };
 
 Level2AdMediation::Floors Level2AdMediation::Inter() {
-  return {false,           enableInterFloor, listInterstitialIds, _maxInterEcpm,       _admobInterListIds,
-          _admobInterOrder, _admobInterAd,    _admobInterEcpm,     _admobInterIsLoading};
+  return {false,         enableInterFloor, listInterstitialIds, _maxInterEcpm, _admobInterListIds, _admobInterOrder,
+          _admobInterAd, _admobInterEcpm,  _admobInterIsLoading};
 }
 
 Level2AdMediation::Floors Level2AdMediation::Reward() {
-  return {true,              enableRewardFloor, listRewardIds,   _maxRewardEcpm,       admobReward_ListIds,
-          _admobRewardOrder, _admobRewardAd,    _admobRewardEcpm, _admobRewardIsLoading};
+  return {true,           enableRewardFloor,   listRewardIds,
+          _maxRewardEcpm, admobReward_ListIds, _admobRewardOrder,
+          _admobRewardAd, _admobRewardEcpm,    _admobRewardIsLoading};
 }
 
 std::vector<AdmobStructID> Level2AdMediation::EcpmSearch(const std::vector<AdmobStructID>& list, double target,
@@ -125,7 +126,8 @@ void Level2AdMediation::OnLoaded(bool rewarded, std::shared_ptr<sdk::AdmobFullsc
   f.ad = ad;
   f.ecpm = floor;
   if (debuggable)
-    engine::LogDebug("{} admob loaded. Ecpm {}, Order {} \nwith response: {}", name, floor, f.order, ad->ResponseInfo());
+    engine::LogDebug("{} admob loaded. Ecpm {}, Order {} \nwith response: {}", name, floor, f.order,
+                     ad->ResponseInfo());
   engine::Ref<Level2AdMediation> self(this);
   auto onMain = [self, handoff = handoff_, rewarded](void (Level2AdMediation::*handler)(bool)) {
     return [self, handoff, rewarded, handler] {

@@ -182,7 +182,8 @@ void OpenAppAdAdmob::OnFailedToOpen(const sdk::AdError& error) {
   isOpenAdsClose = true;
   isOpenAdsJustOpened = false;
   LoadAppOpenAd();
-  if (debuggable) engine::LogDebug("App open Admob failed to open full screen content with error : {}", error.ToString());
+  if (debuggable)
+    engine::LogDebug("App open Admob failed to open full screen content with error : {}", error.ToString());
   AdsManager::WriteOverlay(fmt::format("Display fail with error: {}", error.ToString()));
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiScene.h"
 
