@@ -23,6 +23,8 @@
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/coordinator/GameComponents.h"
 #include "src/coordinator/GameSetup.h"
+#include "src/tern_library/ads/AdsManager.h"
+#include "src/tern_library/ads/AdsRunStats.h"
 
 namespace grocer {
 
@@ -63,6 +65,9 @@ bool GameApp::Boot() {
   engine_ = std::make_unique<engine::Engine>(options);
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
+  // The ads run on the sandbox services from the first scene on, with the built-in documents
+  // until remote ones arrive.
+  Tern_Library::NET::AdsManager::Preload();
   if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
     engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
     return false;
@@ -227,6 +232,7 @@ bool GameApp::WriteReport() const {
   audio.Set("clipsPlayed", static_cast<int64_t>(sound.clipsPlayed));
   audio.Set("voicesPeak", static_cast<int64_t>(sound.voicesPeak));
   report.Set("audio", std::move(audio));
+  report.Set("ads", Tern_Library::NET::AdsManager::Stats().ToJson());
   Game::Scripts::FillRunReport(*engine_, report);
   Game::Scripts::AutoPlay::FillAutoPlayReport(*engine_, report);
   std::error_code ec;

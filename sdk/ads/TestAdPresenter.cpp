@@ -23,10 +23,11 @@ namespace {
 
 engine::Ref<TestAdPresenter> current;
 
-// A strip's height in canvas units (the canvas is 1920 x 1080): a standard banner, and a
-// collapsible banner before it is collapsed.
-constexpr float kStripHeight = 120;
-constexpr float kOpenCollapsibleHeight = 420;
+// A strip's size in canvas units (the canvas is 1920 x 1080): a phone banner in landscape is a
+// centred strip of half the width, and a collapsible banner opens taller until it is collapsed.
+constexpr float kStripWidth = 960;
+constexpr float kStripHeight = 72;
+constexpr float kOpenCollapsibleHeight = 300;
 
 void SetText(engine::SceneNode& root, const char* path, const std::string& text) {
   if (engine::SceneNode* node = root.Find(path))
@@ -198,11 +199,11 @@ void TestAdPresenter::LayOutStrip(Strip& strip, const BannerSpec& spec) {
   const bool open = spec.collapsible && !strip.collapsed;
   if (auto* rect = n->GetComponent<engine::RectTransform>()) {
     const float y = spec.position == AdPosition::Top ? 1.0f : 0.0f;
-    rect->anchorMin = {0, y};
-    rect->anchorMax = {1, y};
+    rect->anchorMin = {0.5f, y};
+    rect->anchorMax = {0.5f, y};
     rect->pivot = {0.5f, y};
     rect->anchoredPosition = {0, 0};
-    rect->sizeDelta = {0, open ? kOpenCollapsibleHeight : kStripHeight};
+    rect->sizeDelta = {kStripWidth, open ? kOpenCollapsibleHeight : kStripHeight};
   }
   if (engine::SceneNode* collapse = n->Find("BtnCollapse")) collapse->SetActive(open);
   SetText(*n, "Text",

@@ -143,6 +143,7 @@ void AutoPlayer::Start() {
   ownedHands_ = std::make_unique<VirtualHands>(engine());
   hands_ = ownedHands_.get();
   StartRoutine(Run());
+  StartRoutine(WatchAds());
 }
 
 void AutoPlayer::OnDisable() {
@@ -400,6 +401,10 @@ engine::Routine AutoPlayer::Decide() {
     co_await Serve();
     co_return;
   }
+  if (CardBox* reward = RewardBoxToTake(plan); reward && (!open || line == 0)) {
+    co_await StockFromBox(reward);
+    co_return;
+  }
   if (auto b = plan.NextBox(Feet(), false); b && (!open || plan.RestockUrgent() || line == 0)) {
     co_await StockFromBox(plan.boxes[*b].box);
     co_return;
@@ -430,6 +435,10 @@ engine::Routine AutoPlayer::Decide() {
   }
   if (CleanDue()) {
     co_await Clean();
+    co_return;
+  }
+  if (SpeedBoostWorth(plan)) {
+    co_await BoostSpeed();
     co_return;
   }
   if (SkipWorth(plan)) {
@@ -473,10 +482,13 @@ engine::Routine AutoPlayer::HandlePanels() {
   MainUI::UIController& h = hud();
   hands_->ReleaseAll();
   const std::string resumed = activity_;
-  // The level-up panel stops the game clock until its reward is taken; the doubled reward
-  // needs a video, which this player does not watch.
+  // The level-up panel stops the game clock until its reward is taken; the doubled reward is
+  // worth a video when one is on offer.
   if (auto* panel = h.levelUpPanel.get(); panel && panel->isShown()) {
     SetActivity("reward");
+    co_await DoubleLevelUpReward();
+  }
+  if (auto* panel = h.levelUpPanel.get(); panel && panel->isShown()) {
     co_await PressCalling(engine::Ref<engine::SceneNode>(&panel->node()), "Hide", kButtonFrames);
     if (pressed_) Count("takeReward");
     co_await Idle(3);
@@ -585,9 +597,12 @@ engine::Routine AutoPlayer::StockFromBox(engine::Ref<CardBox> target) {
       Blacklist(target.get(), 600);
       co_return;
     }
+    const bool reward = target->isReward;
     hands_->Press(*h.btnPickUp);
     Count("pickUp");
     for (int i = 0; i < 60 && target && !target->isPicked; ++i) co_await engine::NextFrame{};
+    // A reward box is paid for with a video.
+    if (reward) co_await AwaitRewardedVideo();
     if (!target || p.targetCardbox.get() != target.get()) co_return;
   }
   if (!target->isOpen) {

@@ -95,6 +95,24 @@ class AutoPlayer : public engine::Component {
   engine::Routine HirePopup();
   engine::Routine Idle(int frames);
 
+  // Ads (AutoPlayerAds.cpp).
+  /// Runs beside the loop: an interstitial or app-open ad is closed as soon as its close button
+  /// takes a tap; a rewarded video plays to its end and is closed then.
+  engine::Routine WatchAds();
+  /// A test ad covers the screen.
+  bool AdOnScreen() const;
+  /// A rewarded video can be watched now.
+  bool RewardedOnOffer() const;
+  /// After taking a rewarded offer: waits for its video to come and to go.
+  engine::Routine AwaitRewardedVideo();
+  /// The doubled level-up reward, when a video is on offer; sets pressed_ when it paid.
+  engine::Routine DoubleLevelUpReward();
+  /// The double-speed boost for a long wait, when a video is on offer and no boost runs.
+  engine::Routine BoostSpeed();
+  bool SpeedBoostWorth(const StorePlan& plan) const;
+  /// A reward box the player can reach, or null.
+  GamePlay::CardBox* RewardBoxToTake(const StorePlan& plan) const;
+
   // Moves.
   /// Walks the planned path until the feet are within `within` of `target`; sets arrived_.
   engine::Routine WalkTo(engine::Vec3 target, float within);
@@ -179,6 +197,7 @@ class AutoPlayer : public engine::Component {
   int64_t nextSkipCheck_ = 0;
   int64_t nextManageCheck_ = 0;
   int64_t nextHireCheck_ = 0;
+  int64_t nextBoostCheck_ = 0;
 };
 
 }  // namespace Game::Scripts::AutoPlay
