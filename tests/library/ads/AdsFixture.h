@@ -66,6 +66,7 @@ class AdsTest : public EngineTest {
     AdsManager::ignoreInterstitial = false;
     AdsManager::SetRewardedReadyForTesting(false);
     AdsManager::ignoreAppOpenAction = false;
+    AdsManager::IAP_RemoveAds = false;
     AdsManager::ClearRequests();
   }
 

@@ -1,12 +1,13 @@
 // The three mediation tiers against scripted sandbox units: level 1's growing retry delay and its
 // reset, level 2's floor window walked from the highest floor down, and level 3's banner
-// waterfall with its 20-second wait after a whole failed pass.
+// waterfall with its 20-second wait after a whole failed pass; remove-ads stored before the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PrefStore.h"
 #include "src/tern_library/ads/Level2AdMediation.h"
 #include "tests/library/ads/AdsFixture.h"
 
@@ -93,6 +94,24 @@ TEST_F(MediationTiersTest, Level3BannerFallsThroughItsThreeIdsThenWaitsTwentySec
   // The second pass fills from the id without a floor, and the strip is on screen.
   ASSERT_TRUE(StepUntil([this] { return !sandbox().banners().empty(); }, 120));
   EXPECT_EQ(AdmobLoads("bn-").back(), "bn-all");
+}
+
+TEST_F(MediationTiersTest, RemoveAdsStoredKeepsBannersAndInterstitialsAwayButNotRewardedVideos) {
+  engine->prefs().SetInt("REMOVEADS", 1);
+  Start(ScriptedProfile(), Network(0), AdsConfig("", R"(, "banner": {"isShow": true, "isAutoShow": true})"));
+  ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedReady(); }, 300));
+  Step(120);
+  EXPECT_TRUE(AdsManager::IAP_RemoveAds);
+  EXPECT_TRUE(sandbox().banners().empty()) << "a banner that loads is not shown";
+  AdsManager::ShowBanner();
+  Step(10);
+  EXPECT_TRUE(sandbox().banners().empty());
+  AdsManager::ShowInterstitial(AdsManager::kBreakAdsPos, {});
+  EXPECT_FALSE(Panel());
+  bool paid = false;
+  AdsManager::ShowRewardVideo("FreeMoney", [&] { paid = true; });
+  EXPECT_TRUE(Panel());
+  EXPECT_TRUE(StepUntil([&] { return paid; }, 600));
 }
 
 }  // namespace
