@@ -174,10 +174,10 @@ void TestAdPresenter::SyncBanners() {
         if (auto* button = collapse->GetComponent<engine::Button>()) {
           engine::Ref<TestAdPresenter> self(this);
           button->onClick.AddListener(
-              [self, id] {
+              [self, bannerId = id] {
                 TestAdPresenter* p = self.get();
                 if (!p) return;
-                auto found = p->strips_.find(id);
+                auto found = p->strips_.find(bannerId);
                 if (found != p->strips_.end()) found->second.collapsed = true;
               },
               this);
