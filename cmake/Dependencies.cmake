@@ -5,9 +5,12 @@ find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
+find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# sd-bus from libsystemd-dev: desktop notifications over the session bus.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # stb from libstb-dev: the image readers and writers are built into libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # libvorbisfile from libvorbis-dev: the sound clips are OGG Vorbis.
@@ -33,3 +36,8 @@ find_library(IMGUI_LIBRARY imgui REQUIRED)
 add_library(grocer_imgui INTERFACE)
 target_include_directories(grocer_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
 target_link_libraries(grocer_imgui INTERFACE ${IMGUI_LIBRARY} SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
+
+# cpp-httplib (libcpp-httplib-dev): loopback servers in tests only.
+if(GROCER_BUILD_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

@@ -25,6 +25,7 @@
 #include "src/coordinator/GameSetup.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/ads/AdsRunStats.h"
+#include "src/tern_library/services/RemoteConfig.h"
 
 namespace grocer {
 
@@ -68,6 +69,11 @@ bool GameApp::Boot() {
   // The ads run on the sandbox services from the first scene on, with the built-in documents
   // until remote ones arrive.
   Tern_Library::NET::AdsManager::Preload();
+  // Remote documents go to the facade as they arrive; a new network document takes effect at the
+  // next start, since the tier already runs.
+  using Tern_Library::NET::AdsManager;
+  Tern_Library::NET::RemoteConfig::adsFacade = {AdsManager::InitDataNetwork, AdsManager::InitAdsConfig,
+                                                AdsManager::InitMediation};
   if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
     engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
     return false;

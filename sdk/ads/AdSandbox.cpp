@@ -1,5 +1,9 @@
 #include "sdk/ads/AdSandbox.h"
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "engine/app/SceneManager.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -11,10 +15,18 @@
 
 namespace sdk {
 
-// The generator behind fills and display failures, with each unit's place in its script.
+// The generators behind fills and display failures, one per unit so that a unit's draws do not
+// depend on the order other units' loads reach the SDK threads, with each unit's place in its
+// script.
 struct AdSandbox::Draws {
-  explicit Draws(uint64_t seed) : random(seed) {}
-  engine::Random random;
+  explicit Draws(uint64_t seed_) : seed(seed_) {}
+  engine::Random& Of(const std::string& unitId) {
+    auto it = random.find(unitId);
+    if (it == random.end()) it = random.emplace(unitId, engine::Random(seed ^ std::hash<std::string>{}(unitId))).first;
+    return it->second;
+  }
+  uint64_t seed;
+  std::map<std::string, engine::Random> random;
   std::map<std::string, size_t> scriptUsed;
 };
 
@@ -75,7 +87,7 @@ LoadOutcome AdSandbox::DecideLoad(const std::string& unitId, int noFillCode) {
     size_t& used = draws_->scriptUsed[unitId];
     if (used < unit.outcomes.size())
       code = unit.outcomes[used++];
-    else if (!draws_->random.Chance(static_cast<float>(unit.fillRate)))
+    else if (!draws_->Of(unitId).Chance(static_cast<float>(unit.fillRate)))
       code = unit.errorCode != 0 ? unit.errorCode : noFillCode;
   }
   outcome.filled = code == 0;
@@ -87,7 +99,7 @@ bool AdSandbox::DecideShowFails(const std::string& unitId) {
   const double rate = profile_.Unit(unitId).showFailRate;
   if (rate <= 0) return false;
   std::lock_guard lock(mutex_);
-  return draws_->random.Chance(static_cast<float>(rate));
+  return draws_->Of(unitId).Chance(static_cast<float>(rate));
 }
 
 bool AdSandbox::PlayFullscreen(const FullscreenAdSpec& spec, const std::function<void()>& opened,
