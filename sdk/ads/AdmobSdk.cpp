@@ -13,17 +13,20 @@ AdmobSdk::AdmobSdk(AdSandbox& sandbox) : sandbox_(sandbox) {}
 void AdmobSdk::Initialize(std::function<void()> onComplete) {
   bool start = false;
   bool done = false;
+  std::function<void()> now;
   {
     std::lock_guard lock(mutex_);
     done = initialized_;
-    if (!done) {
+    if (done) {
+      now = std::move(onComplete);
+    } else {
       if (onComplete) waiting_.push_back(std::move(onComplete));
       start = !initializing_;
       initializing_ = true;
     }
   }
   if (done) {
-    if (onComplete) sandbox_.dispatcher().Post(0, std::move(onComplete));
+    if (now) sandbox_.dispatcher().Post(0, std::move(now));
     return;
   }
   if (!start) return;

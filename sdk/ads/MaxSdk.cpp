@@ -109,7 +109,7 @@ bool MaxSdk::IsReady(AdFormat format, const std::string& unitId) const {
   return it != units_.end() && it->second.loaded && !it->second.showing;
 }
 
-void MaxSdk::FailDisplay(AdFormat format, const std::string& unitId, AdError error, uint64_t channel) {
+void MaxSdk::FailDisplay(AdFormat format, const std::string& unitId, const AdError& error, uint64_t channel) {
   sandbox_.dispatcher().Post(
       0,
       [this, format, unitId, error] {

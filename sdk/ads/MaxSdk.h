@@ -112,7 +112,7 @@ class MaxSdk {
   Unit& UnitLocked(AdFormat format, const std::string& unitId);
   MaxAdInfo InfoLocked(AdFormat format, const std::string& unitId, const Unit& unit) const;
   void FinishLoad(AdFormat format, const std::string& unitId, const LoadOutcome& outcome);
-  void FailDisplay(AdFormat format, const std::string& unitId, AdError error, uint64_t channel);
+  void FailDisplay(AdFormat format, const std::string& unitId, const AdError& error, uint64_t channel);
   void Closed(AdFormat format, const std::string& unitId, const MaxAdInfo& info, bool watched);
   void FinishBannerLoad(const std::string& unitId, uint64_t generation, const LoadOutcome& outcome);
   /// Puts a loaded, visible banner on the board and counts its impression once per load.

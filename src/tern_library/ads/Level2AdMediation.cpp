@@ -101,16 +101,16 @@ void Level2AdMediation::Load(Floors f) {
   const double floor = entry.value;
   sdk::AdSandbox::Of(engine()).admob().Load(
       rewarded ? sdk::AdFormat::Rewarded : sdk::AdFormat::Interstitial, entry.id, {},
-      [self, handoff = handoff_, rewarded, floor](std::shared_ptr<sdk::AdmobFullscreenAd> ad,
-                                                  std::optional<sdk::AdError> error) {
+      [self, handoff = handoff_, rewarded, floor](const std::shared_ptr<sdk::AdmobFullscreenAd>& ad,
+                                                  const std::optional<sdk::AdError>& error) {
         handoff->Enqueue([self, rewarded, floor, ad, error] {
           if (Level2AdMediation* tier = self.get()) tier->OnLoaded(rewarded, ad, error, floor);
         });
       });
 }
 
-void Level2AdMediation::OnLoaded(bool rewarded, std::shared_ptr<sdk::AdmobFullscreenAd> ad,
-                                 std::optional<sdk::AdError> error, double floor) {
+void Level2AdMediation::OnLoaded(bool rewarded, const std::shared_ptr<sdk::AdmobFullscreenAd>& ad,
+                                 const std::optional<sdk::AdError>& error, double floor) {
   Floors f = rewarded ? Reward() : Inter();
   f.loading = false;
   const char* name = rewarded ? "Reward" : "Interstitial";

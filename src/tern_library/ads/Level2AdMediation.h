@@ -58,8 +58,8 @@ class Level2AdMediation : public Level1AdMediation {
   bool BeatsMax(const Floors& f) const;
   void Rebuild(Floors f);
   void Load(Floors f);
-  void OnLoaded(bool rewarded, std::shared_ptr<sdk::AdmobFullscreenAd> ad, std::optional<sdk::AdError> error,
-                double floor);
+  void OnLoaded(bool rewarded, const std::shared_ptr<sdk::AdmobFullscreenAd>& ad,
+                const std::optional<sdk::AdError>& error, double floor);
   void OnOpened(bool rewarded);
   void OnClicked(bool rewarded);
   void OnPaid(bool rewarded, const sdk::AdValue& value);

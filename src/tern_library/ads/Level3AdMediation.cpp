@@ -87,7 +87,7 @@ void Level3AdMediation::RequestBanner() {
   engine::Ref<Level3AdMediation> self(this);
   const uint64_t request = ++bannerRequest_;
   // Events of a replaced view are dropped: only the current view may move the waterfall.
-  auto onMain = [self, handoff = handoff_, request](std::function<void(Level3AdMediation&)> work) {
+  auto onMain = [self, handoff = handoff_, request](const std::function<void(Level3AdMediation&)>& work) {
     handoff->Enqueue([self, request, work] {
       Level3AdMediation* tier = self.get();
       if (tier && tier->bannerRequest_ == request) work(*tier);

@@ -127,12 +127,13 @@ void OpenAppAdAdmob::LoadAppOpenAd() {
   engine::Ref<OpenAppAdAdmob> self(this);
   sdk::AdSandbox::Of(engine()).admob().Load(
       sdk::AdFormat::AppOpen, unit, {},
-      [self](std::shared_ptr<sdk::AdmobFullscreenAd> ad, std::optional<sdk::AdError> error) {
+      [self](const std::shared_ptr<sdk::AdmobFullscreenAd>& ad, const std::optional<sdk::AdError>& error) {
         OnMain(self, [ad, error](OpenAppAdAdmob& component) { component.OnLoaded(ad, error); });
       });
 }
 
-void OpenAppAdAdmob::OnLoaded(std::shared_ptr<sdk::AdmobFullscreenAd> ad, std::optional<sdk::AdError> error) {
+void OpenAppAdAdmob::OnLoaded(const std::shared_ptr<sdk::AdmobFullscreenAd>& ad,
+                              const std::optional<sdk::AdError>& error) {
   if (!ad) {
     const std::string text = error ? error->ToString() : "no ad";
     if (debuggable) engine::LogDebug("app open Admob failed to load an ad with error : {}", text);

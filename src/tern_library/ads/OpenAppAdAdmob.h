@@ -45,7 +45,7 @@ class OpenAppAdAdmob final : public engine::Component {
  private:
   engine::Routine StartUp();
   engine::Routine RestoreTimeScale();
-  void OnLoaded(std::shared_ptr<sdk::AdmobFullscreenAd> ad, std::optional<sdk::AdError> error);
+  void OnLoaded(const std::shared_ptr<sdk::AdmobFullscreenAd>& ad, const std::optional<sdk::AdError>& error);
   void OnClosed();
   void OnFailedToOpen(const sdk::AdError& error);
   void OnPaid(const sdk::AdValue& value);

@@ -63,14 +63,14 @@ void NativeManager::RequestNativeAd() {
   if (debuggable) engine::LogDebug("Native start request {}", _currentRequestOrder);
   engine::Ref<NativeManager> self(this);
   sdk::AdSandbox::Of(engine()).admob().LoadNative(
-      _currentId, {}, [self](std::shared_ptr<sdk::AdmobNativeAd> ad, std::optional<sdk::AdError> error) {
+      _currentId, {}, [self](const std::shared_ptr<sdk::AdmobNativeAd>& ad, const std::optional<sdk::AdError>& error) {
         AdsManager::AdsEnqueueCallback([self, ad, error] {
           if (NativeManager* manager = self.get()) manager->OnLoaded(ad, error);
         });
       });
 }
 
-void NativeManager::OnLoaded(std::shared_ptr<sdk::AdmobNativeAd> ad, std::optional<sdk::AdError> error) {
+void NativeManager::OnLoaded(const std::shared_ptr<sdk::AdmobNativeAd>& ad, const std::optional<sdk::AdError>& error) {
   _isLoadingNativeAds = false;
   if (ad) {
     if (debuggable) engine::LogDebug("Native Loaded Success {}", _currentRequestOrder);

@@ -61,7 +61,7 @@ class NativeManager : public engine::Component {
  private:
   void ResetState();
   void DestroyAd();
-  void OnLoaded(std::shared_ptr<sdk::AdmobNativeAd> ad, std::optional<sdk::AdError> error);
+  void OnLoaded(const std::shared_ptr<sdk::AdmobNativeAd>& ad, const std::optional<sdk::AdError>& error);
   void OnPaid(const sdk::AdValue& value);
   void StartRefreshTimer();
 
