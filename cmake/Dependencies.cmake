@@ -9,6 +9,10 @@ find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# libdw from libdw-dev: backward-cpp (libbackward-cpp-dev, one header) symbolises crash backtraces
+# with it.
+pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
+find_path(BACKWARD_INCLUDE_DIR backward.hpp REQUIRED)
 # sd-bus from libsystemd-dev: desktop notifications over the session bus.
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # stb from libstb-dev: the image readers and writers are built into libstb.
@@ -29,6 +33,10 @@ target_link_libraries(grocer_recast INTERFACE
 
 add_library(grocer_bullet INTERFACE)
 target_link_libraries(grocer_bullet INTERFACE PkgConfig::BULLET)
+
+# valgrind's client requests (a header in /usr/include): the benchmarks mark the regions
+# callgrind counts.
+find_path(VALGRIND_INCLUDE_DIR valgrind/callgrind.h REQUIRED)
 
 # Dear ImGui from libimgui-dev: a static library that carries the SDL2 and OpenGL3 backends.
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/grocer/UserDirs.h"
+
 namespace grocer {
 
 namespace {
@@ -21,20 +23,24 @@ std::string Usage() {
          "  --seconds S        run S seconds of game time, then save and quit\n"
          "  --days N           run until N days are completed, then save and quit\n"
          "  --autoplay         let the built-in player play\n"
+         "  --skip-boot        start directly in the gameplay scene, without the splash (tests, benchmarks)\n"
          "  --seed N           seed of all game randomness (default 1)\n"
          "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
+         "  --version          print the version and exit\n"
          "  --help             this text\n";
 }
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grocer";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "grocer";
-  return std::filesystem::current_path() / "grocer-data";
+  return DataDir();
+}
+
+std::string VersionText() {
+  return std::string("grocer ") + GROCER_VERSION;
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +60,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (flag == "--autoplay") {
       cl.autoplay = true;
+    } else if (flag == "--skip-boot") {
+      cl.skipBoot = true;
+    } else if (flag == "--version") {
+      cl.version = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {
@@ -73,6 +83,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.maxFps = fps;
+    } else if (flag == "--quality") {
+      if (!value(v)) return std::nullopt;
+      int level = 0;
+      if (!ParseNumber(v, level) || level < 0 || level > 4) {
+        error = "--quality takes a level from 0 to 4, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.quality = level;
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       cl.screenshotFile = v;

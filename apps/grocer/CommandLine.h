@@ -10,6 +10,8 @@ namespace grocer {
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;
+  /// Starts directly in the gameplay scene, without the splash (tests and benchmarks).
+  bool skipBoot = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   uint64_t seed = 1;
@@ -19,14 +21,19 @@ struct CommandLine {
   std::filesystem::path screenshotFile;
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;
+  /// Window mode: the graphics quality level, 0 (Low) to 4 (Ultra); without it, measured at start.
+  std::optional<int> quality;
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the arguments; on a bad or unknown flag returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 /// The usage text.
 std::string Usage();
-/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data.
+/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data (see UserDirs.h).
 std::filesystem::path DefaultDataDir();
+/// "grocer <version>".
+std::string VersionText();
 
 }  // namespace grocer

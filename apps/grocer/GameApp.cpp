@@ -8,17 +8,24 @@
 #include <fstream>
 #include <string>
 
+#include "apps/grocer/UserDirs.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MemoryAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
+#include "engine/crash/CrashLog.h"
 #include "engine/json/Json.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/DevOverlay.h"
+#include "engine/render/QualityProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/scene/Camera.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/coordinator/GameComponents.h"
@@ -39,6 +46,9 @@ void OnSignal(int) {
 // up once real time is far past what the requested game time should take.
 constexpr double kStallFactor = 10.0;
 constexpr double kStallGraceSeconds = 60.0;
+// Game seconds a day of play takes at most (08:00 to midnight, the store emptying, the report),
+// for the same guard on --days.
+constexpr double kDaySeconds = 1200.0;
 
 /// The process's peak resident memory (VmHWM) in megabytes, or -1 where the system does not say.
 double PeakMemoryMB() {
@@ -57,13 +67,40 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 
 GameApp::~GameApp() = default;
 
+bool GameApp::Prepare(int& exitCode) {
+  std::string holder;
+  lock_ = DataDirLock::Take(commandLine_.dataDir, holder);
+  if (!lock_) {
+    std::fprintf(stderr, "grocer: the data folder %s is in use by %s; only one game can play on it\n",
+                 commandLine_.dataDir.c_str(), holder.c_str());
+    exitCode = 2;
+    return false;
+  }
+  const std::filesystem::path state = StateDir(commandLine_.dataDir);
+  logFile_ = engine::LogFile::Open(state / "grocer.log");
+  const std::filesystem::path crashed = engine::TakePreviousCrashLog(state);
+  engine::InstallCrashLog(state, GROCER_VERSION);
+  if (!crashed.empty()) {
+    engine::LogWarning("the last run crashed; what it left is in {}", crashed.string());
+    std::fprintf(stderr, "grocer: the last run crashed; its crash log is %s\n", crashed.c_str());
+  }
+  return true;
+}
+
 bool GameApp::Boot() {
   engine::EngineOptions options;
-  if (!commandLine_.assetsDir.empty()) options.assetsDir = commandLine_.assetsDir;
+  options.assetsDir = commandLine_.assetsDir.empty() ? AssetsDir() : commandLine_.assetsDir;
   options.dataDir = commandLine_.dataDir;
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
+  engine::LogInfo("assets from {}", options.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(options);
+  if (auto* sqlite = dynamic_cast<engine::SqlitePrefBackend*>(&engine_->prefs().backend()); sqlite && sqlite->busy()) {
+    // Playing on would start a fresh game over a save that could not be read.
+    std::fprintf(stderr, "grocer: the save %s is locked by another program; try again once it lets go\n",
+                 sqlite->file().c_str());
+    return false;
+  }
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
   // The ads run on the sandbox services from the first scene on, with the built-in documents
@@ -74,8 +111,9 @@ bool GameApp::Boot() {
   using Tern_Library::NET::AdsManager;
   Tern_Library::NET::RemoteConfig::adsFacade = {AdsManager::InitDataNetwork, AdsManager::InitAdsConfig,
                                                 AdsManager::InitMediation};
-  if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
-    engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
+  const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
+  if (!engine_->scenes().LoadSceneNow(first)) {
+    engine::LogError("cannot start: the scene \"{}\" is missing", first);
     return false;
   }
   return true;
@@ -94,6 +132,15 @@ bool GameApp::LimitReached() const {
   if (commandLine_.days) {
     const auto days = Game::Scripts::CompletedDays(*engine_);
     if (days && *days >= *commandLine_.days) return true;
+    if (days && *days != lastDay_) {
+      lastDay_ = *days;
+      lastDayAt_ = time.unscaledTime();
+    }
+    if (time.unscaledTime() - lastDayAt_ > kDaySeconds * kStallFactor + kStallGraceSeconds) {
+      engine::LogWarning("day {} has not ended in {:.0f} s of real time; stopping", lastDay_,
+                         time.unscaledTime() - lastDayAt_);
+      return true;
+    }
   }
   return false;
 }
@@ -102,6 +149,8 @@ int GameApp::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   startedAt_ = std::chrono::steady_clock::now();
+  int exitCode = 0;
+  if (!Prepare(exitCode)) return exitCode;
   if (!Boot()) return 1;
   if (commandLine_.days && !Game::Scripts::CompletedDays(*engine_)) {
     // The day count exists only once the gameplay scene runs; checked again every frame.
@@ -153,6 +202,8 @@ int GameApp::RunWindow() {
   // Without a usable audio driver the game plays on, silent.
   auto& audio = engine_->RequireService<engine::AudioService>();
   audio.SetDevice(std::make_unique<engine::SdlAudioDevice>());
+  if (commandLine_.quality) engine_->device().qualityLevel = *commandLine_.quality;
+  bool qualityChosen = commandLine_.quality.has_value();
   std::vector<double> frameMs;
   const auto loopStart = std::chrono::steady_clock::now();
   auto last = loopStart;
@@ -163,6 +214,12 @@ int GameApp::RunWindow() {
     if (now != loopStart) frameMs.push_back(dt * 1000.0);
     last = now;
     engine_->Step(dt);  // draws in the Render phase
+    // The default quality is measured on the first frame that shows the store.
+    if (!qualityChosen && engine::Camera::Main()) {
+      qualityChosen = true;
+      engine::QualityProbe::PickLevel(*engine_, *renderer, [&] { window->Present(); });
+      last = std::chrono::steady_clock::now();
+    }
     // The frame just drawn is the last one when the window closed or a limit is reached; it is
     // read back before Present, while the back buffer still holds it.
     const bool lastFrame = !open || LimitReached();
@@ -187,9 +244,7 @@ std::filesystem::path GameApp::ScreenshotPath() const {
   localtime_r(&t, &local);
   char name[64];
   std::strftime(name, sizeof name, "grocer-%Y%m%d-%H%M%S.png", &local);
-  const std::filesystem::path base =
-      commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
-  return base / "screenshots" / name;
+  return PicturesDir(commandLine_.dataDir) / name;
 }
 
 void GameApp::SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const {
@@ -246,7 +301,9 @@ bool GameApp::WriteReport() const {
     std::filesystem::create_directories(commandLine_.reportFile.parent_path(), ec);
   std::ofstream out(commandLine_.reportFile);
   out << report.Dump(2) << "\n";
-  if (!out) {
+  // A full device only refuses the text when it is flushed.
+  out.close();
+  if (out.fail()) {
     engine::LogError("cannot write the report to {}", commandLine_.reportFile.string());
     return false;
   }

@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -76,14 +78,69 @@ void PrefStore::DeleteAll() {
 }
 
 bool PrefStore::Flush() {
+  return transactionDepth_ > 0 || Write();
+}
+
+bool PrefStore::Write() {
   if (!dirty()) return true;
   if (!backend_->Commit(changes_, deleteAll_)) {
-    LogError("preferences could not be written; they stay pending");
+    if (!writeFailing_) LogError("preferences could not be written; they stay pending");
+    writeFailing_ = true;
     return false;
   }
+  if (writeFailing_) LogInfo("preferences written again");
+  writeFailing_ = false;
   changes_.clear();
   deleteAll_ = false;
   return true;
+}
+
+bool PrefStore::Backup() {
+  return Flush() && backend_->Backup();
+}
+
+uint64_t PrefStore::Digest(const std::vector<std::string_view>& keys) const {
+  // FNV-1a over each key, its type and its value text.
+  uint64_t hash = 14695981039346656037ull;
+  const auto add = [&hash](std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xffu) * 1099511628211ull;
+  };
+  for (std::string_view key : keys) {
+    add(key);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      add("absent");
+      continue;
+    }
+    char number[32];
+    if (auto* i = std::get_if<int>(&it->second)) {
+      add("int");
+      add({number, static_cast<size_t>(std::to_chars(number, number + sizeof number, *i).ptr - number)});
+    } else if (auto* f = std::get_if<float>(&it->second)) {
+      add("float");
+      add({number, static_cast<size_t>(std::to_chars(number, number + sizeof number, *f).ptr - number)});
+    } else {
+      add("string");
+      add(std::get<std::string>(it->second));
+    }
+  }
+  return hash;
+}
+
+PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) {
+  ++store.transactionDepth_;
+}
+
+PrefTransaction::~PrefTransaction() {
+  Commit();
+}
+
+bool PrefTransaction::Commit() {
+  if (!store_) return true;
+  PrefStore& store = *store_;
+  store_ = nullptr;
+  return --store.transactionDepth_ > 0 || store.Write();
 }
 
 }  // namespace engine

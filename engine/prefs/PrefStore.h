@@ -1,6 +1,8 @@
 #pragma once
 // The key-value preference store: int, float and string entries held in memory and written to
-// the backend by an explicit Flush, as one transaction.
+// the backend by an explicit Flush, as one transaction. A PrefTransaction holds the flushes of a
+// save made of many records, so the whole save reaches the backend in one commit.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +16,16 @@ namespace engine {
 /// One stored value.
 using PrefValue = std::variant<int, float, std::string>;
 
+/// What opening the store found.
+enum class PrefRecovery {
+  /// The store opened as it was left.
+  None,
+  /// The file was unreadable; it was moved aside and the newest good backup loaded.
+  RestoredFromBackup,
+  /// The file was unreadable and no good backup was there; a fresh store started.
+  StartedFresh,
+};
+
 /// Where entries are kept between runs.
 class PrefBackend {
  public:
@@ -24,6 +36,9 @@ class PrefBackend {
   /// written.
   virtual bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
                       bool deleteAllFirst) = 0;
+  /// Keeps a checked copy of what was last committed beside the store; false when none was made.
+  virtual bool Backup() { return true; }
+  virtual PrefRecovery recovery() const { return PrefRecovery::None; }
 };
 
 /// Keeps everything in memory; for tests and runs without a data folder.
@@ -52,9 +67,17 @@ class PrefStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
   /// Writes every change since the last flush in one transaction; false (logged) on failure,
-  /// and the changes stay pending for the next flush.
+  /// and the changes stay pending for the next flush. Inside a PrefTransaction it only notes the
+  /// request: the transaction's end writes.
   bool Flush();
   bool dirty() const { return !changes_.empty() || deleteAll_; }
+  /// The last write to the backend failed and its changes are still pending.
+  bool writeFailing() const { return writeFailing_; }
+  /// Flushes, then has the backend keep a checked copy of the store.
+  bool Backup();
+  /// A 64-bit checksum of the named entries as they stand (absent ones count too): two stores
+  /// agree on it exactly when those entries agree.
+  uint64_t Digest(const std::vector<std::string_view>& keys) const;
 
   /// Keys in the order they were set, since the start or the last ClearWriteLog (tests).
   const std::vector<std::string>& writeLog() const { return writeLog_; }
@@ -62,12 +85,32 @@ class PrefStore {
   PrefBackend& backend() { return *backend_; }
 
  private:
+  friend class PrefTransaction;
   void Put(std::string_view key, PrefValue value);
+  bool Write();
   std::unique_ptr<PrefBackend> backend_;
   std::map<std::string, PrefValue, std::less<>> values_;
   std::map<std::string, std::optional<PrefValue>, std::less<>> changes_;
   std::vector<std::string> writeLog_;
   bool deleteAll_ = false;
+  bool writeFailing_ = false;
+  int transactionDepth_ = 0;
+};
+
+/// While it lives, the store's flushes wait; its end (or Commit) writes every pending change in
+/// one commit. Transactions nest: the outermost one writes.
+class PrefTransaction {
+ public:
+  explicit PrefTransaction(PrefStore& store);
+  ~PrefTransaction();
+  PrefTransaction(const PrefTransaction&) = delete;
+  PrefTransaction& operator=(const PrefTransaction&) = delete;
+  /// Ends the transaction now; true when everything pending was written (or is left to an outer
+  /// transaction).
+  bool Commit();
+
+ private:
+  PrefStore* store_;
 };
 
 }  // namespace engine

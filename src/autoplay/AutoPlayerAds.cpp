@@ -14,6 +14,7 @@
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
 #include "src/tern_library/ads/AdsManager.h"
+#include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::AutoPlay {
 
@@ -76,7 +77,7 @@ engine::Routine AutoPlayer::AwaitRewardedVideo() {
 engine::Routine AutoPlayer::DoubleLevelUpReward() {
   pressed_ = false;
   MainUI::LevelUpPanel* panel = hud().levelUpPanel.get();
-  if (!panel || !RewardedOnOffer()) co_return;
+  if (!panel || !RewardedOnOffer() || TutorialStep() < TutorialManager::kCompleteTutorial) co_return;
   engine::Ref<engine::SceneNode> root(&panel->node());
   co_await PressCalling(root, "X2Reward", 30);
   if (!pressed_) co_return;

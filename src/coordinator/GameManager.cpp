@@ -1,10 +1,13 @@
 #include "src/coordinator/GameManager.h"
 
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "src/analytics/GameTracking.h"
 #include "src/coordinator/DayNightCycle.h"
+#include "src/coordinator/GameTutorialStage.h"
 #include "src/core/CatalogueIcons.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/EconomyAudit.h"
@@ -31,6 +34,13 @@ using Tern_Library::NET::ConstValue;
 
 GameManager* GameManager::instance = nullptr;
 
+namespace {
+// Every entry a whole save writes, for the checksum in its log line.
+const std::vector<std::string_view> kSavedKeys = {"SaveCardBoard", "IsX2Time",      "CurrentX2Time", "DeliveryData",
+                                                  "userData",      "LevelProperty", "TimeProperty",  "EndDayData",
+                                                  "TrashData",     "ShelfData",     "CashierData"};
+}  // namespace
+
 void GameManager::Awake() {
   instance = this;
   if (const ItemDataList* catalogue = ItemDataList::Instance())
@@ -41,7 +51,11 @@ void GameManager::Awake() {
   if (auto* s = store.get())
     s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();
-  if (auto* tutorial = tutorialManager.get()) tutorial->Init();
+  if (auto* tutorial = tutorialManager.get()) {
+    tutorialStage_ = std::make_unique<GameTutorialStage>(*this);
+    tutorial->stage = tutorialStage_.get();
+    tutorial->Init();
+  }
   // The saved switches hold from the first note of the music on.
   if (auto* sound = Tern_Library::Audio::AudioPlayer::Ins()) {
     sound->ChangeVol("MUSIC", PlayerDataPref::Music() ? 1 : 0);
@@ -56,16 +70,43 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (auto* tutorial = tutorialManager.get(); tutorial && tutorial->stage == tutorialStage_.get())
+    tutorial->stage = nullptr;
 }
 
 void GameManager::Update() {
   const float dt = time().deltaTime();
   PlayerDataPref::levelProperty().play_time += dt;
   PlayerDataPref::timeProperty().play_time += dt;
+  TellHowTheSaveOpened();
+  // Real time: a panel that stops the game clock still lets the player earn and spend.
+  sinceSave_ += time().unscaledDeltaTime();
+  if (sinceSave_ >= (saveFailing_ ? kSaveRetrySeconds : kAutosaveSeconds)) SaveGame();
+}
+
+void GameManager::TellHowTheSaveOpened() {
+  if (toldHowSaveOpened_) return;
+  toldHowSaveOpened_ = true;
+  auto* hud = MainUI::UIController::Instance();
+  if (!hud) return;
+  switch (engine().prefs().backend().recovery()) {
+    case engine::PrefRecovery::RestoredFromBackup:
+      hud->ShowMessage("_saveRestoredFromBackup", hud->red);
+      break;
+    case engine::PrefRecovery::StartedFresh:
+      hud->ShowMessage("_saveUnreadable", hud->red);
+      break;
+    case engine::PrefRecovery::None:
+      break;
+  }
 }
 
 float GameManager::Hour() const {
   return dayNightCycle ? dayNightCycle->hour() : 0;
+}
+
+bool GameManager::DayClockRunning() const {
+  return dayNightCycle && dayNightCycle->canUpdateTime;
 }
 
 void GameManager::OnPickUpClick() {
@@ -148,11 +189,32 @@ void GameManager::ActiveBusiness() {
   if (player) player->ActiveBusiness();
 }
 
-void GameManager::SaveGame() {
+bool GameManager::SaveGame() {
+  engine::PrefStore& prefs = engine().prefs();
+  // One commit for every record: a kill at any moment leaves this save or the one before.
+  engine::PrefTransaction transaction(prefs);
   if (store) store->Save();
   if (boxLoader) boxLoader->Save();
   if (dayNightCycle) PlayerDataPref::endDayData().time = dayNightCycle->hour();
   if (gameDataManager) gameDataManager->Save();
+  engine::LogInfo("saving the game at {:.3f} s of play: digest {:016x}, money {:.2f}", time().unscaledTime(),
+                  prefs.Digest(kSavedKeys), PlayerDataPref::userData().money);
+  const bool written = transaction.Commit();
+  ReportSave(written);
+  return written;
+}
+
+void GameManager::ReportSave(bool written) {
+  sinceSave_ = 0;
+  auto* hud = MainUI::UIController::Instance();
+  if (written) {
+    if (saveFailing_ && hud) hud->ShowMessage("_saveWorksAgain", hud->green);
+    saveFailing_ = false;
+    return;
+  }
+  // What was not written stays pending; the next try (soon) writes it all.
+  saveFailing_ = true;
+  if (hud) hud->ShowMessage("_saveFailed", hud->red);
 }
 
 void GameManager::CallInterAds(ConstValue::Inter value, const std::function<void()>& action) {
@@ -201,7 +263,8 @@ void GameManager::OnEndDay() {
   GameTracking::DayStart();
   PlayerDataPref::endDayData() = EndDayData::NewDay(next);
   PlayerDataPref::SaveDay();
-  SaveGame();
+  // The last few days' saves are kept beside the live one, in case it is ever lost.
+  if (SaveGame()) engine().prefs().Backup();
   isShowEndDay = false;
 }
 

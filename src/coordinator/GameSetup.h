@@ -11,8 +11,10 @@ class Json;
 
 namespace Game::Scripts {
 
-/// The scene the application starts in.
+/// The scene the application starts in: the splash, which loads the gameplay scene.
 const char* BootSceneName();
+/// The gameplay scene, where tests and benchmarks may start directly.
+const char* GameplaySceneName();
 /// Adds the game's fields to the run report.
 void FillRunReport(engine::Engine& engine, engine::Json& report);
 /// Days completed in the running game, or nothing while no gameplay scene runs.

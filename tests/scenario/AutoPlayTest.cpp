@@ -9,6 +9,7 @@
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefBackend.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GrocerRun.h"
 
@@ -95,13 +96,28 @@ TEST(AutoPlayTest, SameSeedGivesTheSameReport) {
 
 TEST(AutoPlayTest, RunStoppedMidDayResumesWithTheSameStore) {
   grocer::testing::TempDir dir;
-  const std::string data = " --data-dir " + (dir.path() / "data").string();
+  const std::string data = " --skip-boot --data-dir " + (dir.path() / "data").string();
+  {
+    // A player past the tutorial, so that the first evening comes at the same time.
+    auto options = grocer::testing::TestEngineOptions();
+    options.dataDir = dir.path() / "data";
+    engine::Engine e(options);
+    e.prefs().SetInt("PlayerTutorialStep", 24);
+    ASSERT_TRUE(e.prefs().Flush());
+  }
   // Stopped in the evening of the first day with boxes on the floor and customers inside.
   auto stopped = RunGrocer("--autoplay --seconds 680 --seed 1" + data, dir.path() / "stopped.json");
   ASSERT_TRUE(stopped);
   ASSERT_GT(Number(*stopped, "hour"), 12) << stopped->Dump(2);
   ASSERT_LT(Number(*stopped, "hour"), 24) << stopped->Dump(2);
-  // Started again without a player for three frames: what was saved is what comes back.
+  // Started again without a player for three frames: what was saved is what comes back. The
+  // review request that opens a start past level 2 stops the clock; answered already, it stays
+  // away, or a reward box would run out on real time while the run waits for three game frames.
+  {
+    engine::PrefStore prefs(std::make_unique<engine::SqlitePrefBackend>(dir.path() / "data" / "prefs.sqlite3"));
+    prefs.SetInt("Reviewed", 0);
+    ASSERT_TRUE(prefs.Flush());
+  }
   auto restarted = RunGrocer("--seconds 0.05 --seed 1" + data, dir.path() / "restarted.json");
   ASSERT_TRUE(restarted);
   for (const char* key : {"day", "money", "energy", "storeLevel", "storeExp", "shelves", "unitsOnShelves", "boxes",
@@ -148,8 +164,8 @@ TEST(AutoPlayTest, FullStoreOpenedAtSixInTheEveningEndsTheDayAfterMidnight) {
     prefs.SetInt("ShelfCount", 2);
     ASSERT_TRUE(prefs.Flush());
   }
-  auto report =
-      RunGrocer("--autoplay --days 1 --seconds 900 --seed 4 --data-dir " + data.string(), dir.path() / "r.json");
+  auto report = RunGrocer("--autoplay --skip-boot --days 1 --seconds 900 --seed 4 --data-dir " + data.string(),
+                          dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;
