@@ -182,6 +182,7 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
   state.counters["lamps"] = stats.pointLights;
   state.counters["triangles"] = stats.triangles;
   state.counters["instances"] = stats.instances;
+  state.counters["occluded"] = stats.occluded;
   state.counters["renderMs"] = stats.renderMs;
   state.counters["quality"] = eng.device().qualityLevel;
   state.counters["uiDrawCommands"] = ui->stats().drawCommands;

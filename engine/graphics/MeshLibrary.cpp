@@ -185,13 +185,14 @@ MeshData MeshLibrary::Cylinder(const Vec3& size, int segments) {
   for (uint32_t i = 0; i < side - 1; ++i) b.Quad(2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1);
   for (float sign : {1.0f, -1.0f}) {
     const Vec3 n(0, sign, 0);
-    const uint32_t centre = b.Add({0, sign * hy, 0}, n, {0.5f, 0.5f});
+    // A fan from one rim corner: two triangles fewer than a fan from the centre, and no centre
+    // vertex (a shelf holds thousands of tins).
+    const auto rim = static_cast<uint32_t>(b.vertexCount());
     for (int i = 0; i < s; ++i) {
       const float t = kTwoPi * i / s, c = std::cos(t), sn = std::sin(t);
       b.Add({rx * c, sign * hy, rz * sn}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * sn});
     }
-    for (int i = 0; i < s; ++i)
-      b.Tri(centre, centre + 1 + static_cast<uint32_t>(i), centre + 1 + static_cast<uint32_t>((i + 1) % s));
+    for (int i = 1; i + 1 < s; ++i) b.Tri(rim, rim + static_cast<uint32_t>(i), rim + static_cast<uint32_t>(i + 1));
   }
   return b.Finish();
 }

@@ -22,6 +22,9 @@ struct MeshPart {
   /// A shared material asset (resources/materials/<name>.json) used instead of `material`; see
   /// RenderRegistry::MaterialOf.
   std::string materialAsset;
+  /// A detail (a label band, a cap) drawn only while its bounding radius covers at least this
+  /// many pixels on screen; 0 always draws it.
+  float detailPixels = 0;
 
   template <class V>
   void VisitFields(V& v) {
@@ -33,6 +36,7 @@ struct MeshPart {
     v("scale", scale);
     v("material", material);
     v("materialAsset", materialAsset);
+    v("detailPixels", detailPixels);
   }
 
   /// The mesh this part draws, normalised (the key of mesh caches).

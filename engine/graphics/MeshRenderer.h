@@ -16,12 +16,16 @@ class MeshRenderer : public Component, public MeshPart {
   /// the static geometry, drawn at once with ambient occlusion baked in. Moving or switching it
   /// still works, at the cost of rebuilding that geometry. Read when the renderer goes live.
   bool isStatic = false;
+  /// Its boxes are solid panels (a shelf's back, sides and boards): what lies wholly behind them
+  /// is not drawn.
+  bool occluder = false;
 
   template <class V>
   void VisitFields(V& v) {
     MeshPart::VisitFields(v);
     v("parts", parts);
     v("static", isStatic);
+    v("occluder", occluder);
   }
 
   /// This component's own part.

@@ -101,6 +101,8 @@ void RenderQueue::SetDetail(float pixelsPerUnit, float pixelsPerSide, bool ortho
 
 void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, bool cull) {
   frustum_ = Frustum::FromViewProjection(viewProjection);
+  viewProjection_ = viewProjection;
+  testOcclusion_ = false;
   camera_ = cameraPosition;
   cull_ = cull;
   if (bucketOf_.size() > kMaxIdleBuckets) {
@@ -112,7 +114,7 @@ void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, 
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
-  added_ = culled_ = 0;
+  added_ = culled_ = occluded_ = 0;
 }
 
 uint32_t RenderQueue::TextureId(const std::string& name) {
@@ -125,9 +127,17 @@ uint32_t RenderQueue::TextureId(const std::string& name) {
 bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, const Mat4& world) {
   PrimitiveDesc mesh = rawMesh.Normalised();
   const Vec3 centre(world[3]);
-  if (cull_ && !frustum_.IntersectsSphere(centre, BoundingRadius(mesh, world))) {
-    ++culled_;
-    return false;
+  if (cull_) {
+    const float radius = BoundingRadius(mesh, world);
+    if (!frustum_.IntersectsSphere(centre, radius)) {
+      ++culled_;
+      return false;
+    }
+    if (testOcclusion_ && occluders_.HidesSphere(centre, radius)) {
+      ++culled_;
+      ++occluded_;
+      return false;
+    }
   }
   const float distance = glm::length(centre - camera_);
   if (pixelsPerUnit_ > 0 && pixelsPerSide_ > 0 && mesh.shape != PrimitiveShape::Box &&
@@ -153,23 +163,51 @@ bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, co
   return true;
 }
 
+bool RenderQueue::TooSmall(const PrimitiveDesc& mesh, const Mat4& world, float pixels) const {
+  if (!(pixelsPerUnit_ > 0)) return false;
+  const float distance = orthographic_ ? 1.0f : std::max(glm::length(Vec3(world[3]) - camera_), 1e-3f);
+  return BoundingRadius(mesh, world) * pixelsPerUnit_ / distance < pixels;
+}
+
 void RenderQueue::AddParts(RenderRegistry& registry, const MeshRenderer& r, const Mat4& nodeMatrix, Parts which) {
   for (size_t i = 0; i < r.partCount(); ++i) {
     const MeshPart& part = r.part(i);
     const Material& material = registry.MaterialOf(part);
     if ((which == Parts::Opaque && material.transparent) || (which == Parts::Transparent && !material.transparent))
       continue;
-    Add(part.mesh(), material, nodeMatrix * part.LocalMatrix());
+    const Mat4 world = nodeMatrix * part.LocalMatrix();
+    if (part.detailPixels > 0 && TooSmall(part.mesh(), world, part.detailPixels)) {
+      ++culled_;
+      continue;
+    }
+    Add(part.mesh(), material, world);
   }
 }
 
+void RenderQueue::DrawOccluders(RenderRegistry& registry) {
+  occluders_.Begin(viewProjection_);
+  for (const auto* list : {&registry.renderers(), &registry.staticRenderers()})
+    for (const MeshRenderer* r : *list) {
+      if (!r->occluder) continue;
+      const Mat4 nodeMatrix = r->node().localToWorld();
+      for (size_t i = 0; i < r->partCount(); ++i) {
+        const MeshPart& part = r->part(i);
+        if (part.shape != PrimitiveShape::Box || registry.MaterialOf(part).transparent) continue;
+        occluders_.AddBox(nodeMatrix * part.LocalMatrix(), part.mesh().size);
+      }
+    }
+  testOcclusion_ = !occluders_.empty();
+}
+
 void RenderQueue::AddRenderers(RenderRegistry& registry, bool opaqueOnly) {
+  if (occlusion_ && cull_ && !orthographic_) DrawOccluders(registry);
   for (const MeshRenderer* r : registry.renderers())
     AddParts(registry, *r, r->node().localToWorld(), opaqueOnly ? Parts::Opaque : Parts::All);
   // The static geometry holds only opaque parts; blended ones are sorted with the rest.
   if (!opaqueOnly)
     for (const MeshRenderer* r : registry.staticRenderers())
       AddParts(registry, *r, r->node().localToWorld(), Parts::Transparent);
+  testOcclusion_ = false;
 }
 
 void RenderQueue::AddSubtree(RenderRegistry& registry, const SceneNode& root, const SceneNode* relativeTo,

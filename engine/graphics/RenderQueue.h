@@ -4,8 +4,8 @@
 // blending agree: every box of the store, whatever its size and colour, is one draw; colours,
 // emission, lighting on or off and the texture window travel per instance. Opaque batches run
 // near to far so hidden pixels are rejected early; transparent parts follow far to near. Parts
-// outside the view are skipped, and round shapes small on screen drop sides. Static renderers
-// are left to the static geometry.
+// outside the view or hidden behind solid panels are skipped, and round shapes small on screen
+// drop sides. Static renderers are left to the static geometry.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/graphics/Frustum.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/OcclusionBuffer.h"
 #include "engine/graphics/PrimitiveDesc.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ class RenderQueue {
   /// of one world unit at distance 1 (at any distance when orthographic), and sides are kept
   /// about `pixelsPerSide` long on screen. 0 draws every shape at its full detail.
   void SetDetail(float pixelsPerUnit, float pixelsPerSide, bool orthographic = false);
+  /// Whether AddRenderers skips parts hidden behind occluder renderers (MeshRenderer::occluder),
+  /// kept until changed; only for perspective views.
+  void SetOcclusion(bool on) { occlusion_ = on; }
   /// Adds one part placed by `world` (node matrix times part matrix); false when culled.
   bool Add(const PrimitiveDesc& mesh, const Material& material, const Mat4& world);
   /// Adds every part of every live mesh renderer but the opaque parts of static ones (the static
@@ -89,6 +93,8 @@ class RenderQueue {
   const std::string& textureName(uint32_t id) const { return textures_[id]; }
   int added() const { return added_; }
   int culled() const { return culled_; }
+  /// Of the culled parts, those hidden behind occluders.
+  int occluded() const { return occluded_; }
 
   /// The unit mesh that draws `mesh` (normalised) once scaled by `scale`: boxes, cylinders,
   /// cones and spheres fill a unit cube, planes a unit square; a capsule keeps its proportions
@@ -117,6 +123,8 @@ class RenderQueue {
   enum class Parts { All, Opaque, Transparent };
   uint32_t TextureId(const std::string& name);
   void AddParts(RenderRegistry& registry, const MeshRenderer& r, const Mat4& nodeMatrix, Parts which);
+  void DrawOccluders(RenderRegistry& registry);
+  bool TooSmall(const PrimitiveDesc& mesh, const Mat4& world, float pixels) const;
 
   Frustum frustum_;
   Vec3 camera_{0};
@@ -124,6 +132,10 @@ class RenderQueue {
   float pixelsPerUnit_ = 0;
   float pixelsPerSide_ = 0;
   bool orthographic_ = false;
+  bool occlusion_ = false;
+  bool testOcclusion_ = false;
+  Mat4 viewProjection_{1};
+  OcclusionBuffer occluders_;
   std::vector<std::pair<float, uint32_t>> order_;
   std::unordered_map<BatchKey, uint32_t, BatchKeyHash> bucketOf_;
   std::vector<Bucket> buckets_;
@@ -135,6 +147,7 @@ class RenderQueue {
   std::unordered_map<std::string, uint32_t> textureIds_;
   int added_ = 0;
   int culled_ = 0;
+  int occluded_ = 0;
 };
 
 }  // namespace engine

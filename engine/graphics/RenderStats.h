@@ -6,9 +6,10 @@ namespace engine {
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  /// Mesh parts drawn and parts skipped outside the view.
+  /// Mesh parts drawn, parts skipped outside the view or hidden, and of those the hidden ones.
   int instances = 0;
   int culled = 0;
+  int occluded = 0;
   int batches = 0;
   int directionalLights = 0;
   int pointLights = 0;

@@ -6,9 +6,24 @@
 
 namespace engine {
 
+namespace {
+bool IsTableName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() < 'a' || name.front() > 'z' || name == "prefs") return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+}  // namespace
+
+PrefTableRows MemoryPrefBackend::LoadRows(std::string_view table) {
+  auto it = storedRows.find(table);
+  return it == storedRows.end() ? PrefTableRows{} : it->second;
+}
+
 bool MemoryPrefBackend::Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-                               bool deleteAllFirst) {
+                               bool deleteAllFirst, const PrefRows& newRows) {
   if (deleteAllFirst) stored.clear();
+  for (const auto& [table, rows] : newRows) storedRows[table].insert(rows.begin(), rows.end());
   for (const auto& [key, value] : changes) {
     if (value)
       stored[key] = *value;
@@ -77,13 +92,42 @@ void PrefStore::DeleteAll() {
   deleteAll_ = true;
 }
 
+PrefTableRows& PrefStore::Table(std::string_view table) {
+  auto it = rows_.find(table);
+  if (it == rows_.end()) it = rows_.emplace(std::string(table), backend_->LoadRows(table)).first;
+  return it->second;
+}
+
+bool PrefStore::HasRow(std::string_view table, std::string_view key) {
+  if (!IsTableName(table)) return false;
+  const PrefTableRows& rows = Table(table);
+  return rows.find(key) != rows.end();
+}
+
+bool PrefStore::InsertRow(std::string_view table, std::string_view key, std::string_view value) {
+  if (!IsTableName(table)) {
+    LogError("prefs: \"{}\" is not a table name", table);
+    return false;
+  }
+  PrefTableRows& rows = Table(table);
+  if (rows.find(key) != rows.end()) return false;
+  rows.emplace(std::string(key), std::string(value));
+  newRows_[std::string(table)].emplace(std::string(key), std::string(value));
+  return true;
+}
+
+const PrefTableRows& PrefStore::Rows(std::string_view table) {
+  static const PrefTableRows kNone;
+  return IsTableName(table) ? Table(table) : kNone;
+}
+
 bool PrefStore::Flush() {
   return transactionDepth_ > 0 || Write();
 }
 
 bool PrefStore::Write() {
   if (!dirty()) return true;
-  if (!backend_->Commit(changes_, deleteAll_)) {
+  if (!backend_->Commit(changes_, deleteAll_, newRows_)) {
     if (!writeFailing_) LogError("preferences could not be written; they stay pending");
     writeFailing_ = true;
     return false;
@@ -92,6 +136,7 @@ bool PrefStore::Write() {
   writeFailing_ = false;
   changes_.clear();
   deleteAll_ = false;
+  newRows_.clear();
   return true;
 }
 

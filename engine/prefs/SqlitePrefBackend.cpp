@@ -248,8 +248,44 @@ std::map<std::string, PrefValue, std::less<>> SqlitePrefBackend::LoadAll() {
   return loaded_;
 }
 
+PrefTableRows SqlitePrefBackend::LoadRows(std::string_view table) {
+  PrefTableRows rows;
+  if (!db_) return rows;
+  // Table names are checked by the store (letters, digits and '_'), so they can stand in the SQL.
+  const std::string sql = "SELECT key, value FROM " + std::string(table);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return rows;  // not made yet
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    if (key) rows.emplace(key, value ? value : "");
+  }
+  if (rc != SQLITE_DONE) LogError("prefs: reading table {} failed: {}", table, sqlite3_errmsg(db_));
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+bool SqlitePrefBackend::InsertRows(const std::string& table, const PrefTableRows& rows) {
+  const std::string create = "CREATE TABLE IF NOT EXISTS " + table + "(key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+  if (!Exec(create.c_str())) return false;
+  // A plain INSERT: a key already in the file fails the whole commit rather than being replaced.
+  const std::string insert = "INSERT INTO " + table + "(key, value) VALUES(?1, ?2)";
+  sqlite3_stmt* stmt = nullptr;
+  bool ok = sqlite3_prepare_v2(db_, insert.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+  for (auto it = rows.begin(); ok && it != rows.end(); ++it) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, it->first.c_str(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, it->second.c_str(), static_cast<int>(it->second.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) LogError("prefs: adding \"{}\" to {} failed: {}", it->first, table, sqlite3_errmsg(db_));
+  }
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
 bool SqlitePrefBackend::Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-                               bool deleteAllFirst) {
+                               bool deleteAllFirst, const PrefRows& newRows) {
   // Loaded from a folder that could not be written: try again, the folder may allow it now.
   if (db_ && readOnly_) {
     auto kept = std::move(loaded_);
@@ -292,6 +328,7 @@ bool SqlitePrefBackend::Commit(const std::map<std::string, std::optional<PrefVal
   }
   sqlite3_finalize(upsert);
   sqlite3_finalize(remove);
+  for (auto it = newRows.begin(); ok && it != newRows.end(); ++it) ok = InsertRows(it->first, it->second);
   if (ok) ok = Exec("COMMIT");
   if (!ok) Exec("ROLLBACK");
   return ok;

@@ -12,6 +12,9 @@
 //
 // Backup() keeps the last kBackups good copies beside the file, prefs.sqlite3.backup-1 (newest)
 // to -3, each taken with SQLite's backup API and checked before it replaces an older one.
+//
+// Beside the entries, one table per insert-only row table, made by the first commit that adds to
+// it: <table>(key TEXT PRIMARY KEY, value TEXT NOT NULL).
 #include <chrono>
 #include <filesystem>
 
@@ -33,8 +36,9 @@ class SqlitePrefBackend final : public PrefBackend {
   SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
 
   std::map<std::string, PrefValue, std::less<>> LoadAll() override;
-  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-              bool deleteAllFirst) override;
+  PrefTableRows LoadRows(std::string_view table) override;
+  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes, bool deleteAllFirst,
+              const PrefRows& newRows) override;
   bool Backup() override;
   PrefRecovery recovery() const override { return recovery_; }
 
@@ -56,6 +60,7 @@ class SqlitePrefBackend final : public PrefBackend {
   void MoveAside();
   void Close();
   bool Exec(const char* sql);
+  bool InsertRows(const std::string& table, const PrefTableRows& rows);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;

@@ -286,10 +286,12 @@ Renderer::ViewSetup& Renderer::PrepareView(const Camera& camera, int width, int 
   DrawShadowMaps(v, quality, camera);
   queue_->SetDetail(pixelsPerUnit, quality.pixelsPerSide, camera.orthographic);
   outlineQueue_->SetDetail(pixelsPerUnit, quality.pixelsPerSide, camera.orthographic);
+  queue_->SetOcclusion(!camera.orthographic);
   queue_->Begin(v.viewProj, v.cameraPosition);
   queue_->AddRenderers(registry);
   queue_->Finish();
   gl.counting.culled = queue_->culled();
+  gl.counting.occluded = queue_->occluded();
   return v;
 }
 

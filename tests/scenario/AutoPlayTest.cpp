@@ -80,6 +80,9 @@ TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   EXPECT_NEAR(Number(*report, "audit.moneyEnd"), Number(*report, "money"), 0.005) << text;
   // Boxes still holding units are kept, not thrown away: only the game's own expiries discard.
   EXPECT_GT(Number(*report, "audit.unitsInStore"), 0) << text;
+  // The built-in player has no money of the real world: it never buys.
+  for (const char* count : {"purchases.completed", "purchases.pending", "purchases.granted"})
+    EXPECT_EQ(Number(*report, count), 0) << count << ": " << text;
 }
 
 TEST(AutoPlayTest, SameSeedGivesTheSameReport) {

@@ -37,6 +37,7 @@ engine::Ref<AdsManager> instance;
 std::deque<std::string> overlay;
 std::vector<std::string> requests;
 bool pretendRewardedReady = false;
+bool bannerWanted = false;
 
 // The hand-off queue as SDK threads see it: they may ask for it while the facade comes and goes.
 std::mutex handoffMutex;
@@ -250,8 +251,10 @@ bool AdsManager::IntervalPassed(const InterstitialInfor& rule, float* delta, flo
 }
 
 void AdsManager::ShowInterstitial(const std::string& pos, const std::function<void()>& actionDone) {
-  requests.push_back(pos);
-  if (requests.size() > kRequestLog) requests.erase(requests.begin());
+  if (!IsRemoveAds()) {
+    requests.push_back(pos);
+    if (requests.size() > kRequestLog) requests.erase(requests.begin());
+  }
   AdsManager* ads = Ins();
   std::string note;
   if (ignoreInterstitial) {
@@ -325,11 +328,13 @@ void AdsManager::SetRewardedReadyForTesting(bool ready) {
 // ---- banners, app-open and native ---------------------------------------------------------------
 
 void AdsManager::ShowBanner() {
+  bannerWanted = !IsRemoveAds();
   AdsManager* ads = Ins();
   if (ads && ads->adsCoreIns_ && !IAP_RemoveAds && ads->adsConfig_.banner.isShow) ads->adsCoreIns_->ShowBanner();
 }
 
 void AdsManager::HideBanner() {
+  bannerWanted = false;
   AdsManager* ads = Ins();
   if (ads && ads->adsCoreIns_ && !IAP_RemoveAds && ads->adsConfig_.banner.isShow) ads->adsCoreIns_->HiddenBanner();
 }
@@ -384,12 +389,20 @@ void AdsManager::FinishBannerNative() {
 
 // ---- remove-ads ---------------------------------------------------------------------------------
 
+bool AdsManager::bannerShowing() {
+  return bannerWanted && !IsRemoveAds();
+}
+
+bool AdsManager::IsRemoveAds() {
+  if (!IAP_RemoveAds)
+    if (engine::PrefStore* prefs = Prefs()) IAP_RemoveAds = prefs->GetInt(kRemoveAdsKey, 0) == 1;
+  return IAP_RemoveAds;
+}
+
 void AdsManager::PurchaseRemoveAds() {
   IAP_RemoveAds = true;
-  if (engine::PrefStore* prefs = Prefs()) {
-    prefs->SetInt(kRemoveAdsKey, 1);
-    prefs->Flush();  // a purchase must survive a crash right after it
-  }
+  bannerWanted = false;
+  if (engine::PrefStore* prefs = Prefs()) prefs->SetInt(kRemoveAdsKey, 1);
   if (AdsManager* ads = Ins(); ads && ads->adsCoreIns_) ads->adsCoreIns_->DestroyBanner();
   WriteOverlay("Remove ads: owned");
 }

@@ -97,8 +97,11 @@ class AdsManager final : public engine::Component {
   static void ShowRewardVideo(const std::string& pos, const std::function<void()>& actionDone);
   /// A tier runs and has a rewarded video ready.
   static bool IsRewardedReady();
+  /// Banner requests: the tier shows its banner while one is asked for, never with remove-ads.
   static void ShowBanner();
   static void HideBanner();
+  /// A banner is asked for and remove-ads is not owned.
+  static bool bannerShowing();
   static bool IsOpenAppReady();
   /// The collapsible-banner switch of mediation level 3; false while remove-ads is owned.
   static bool IsActiveCollapBanner();
@@ -107,7 +110,10 @@ class AdsManager final : public engine::Component {
   static void FinishNormalNative();
   static void ShowBannerNative(Native_custom::NativeUIManager* ui);
   static void FinishBannerNative();
-  /// Grants remove-ads (stored under "REMOVEADS" at once) and takes the banner down.
+  /// Remove-ads is owned, this run or by a saved purchase ("REMOVEADS" = 1).
+  static bool IsRemoveAds();
+  /// Grants remove-ads ("REMOVEADS" = 1 goes with the store's next commit, the purchase's own)
+  /// and takes the banner down.
   static void PurchaseRemoveAds();
   /// Withdraws it (the debug overlay's switch).
   static void RevertPurchaseRemoveAds();

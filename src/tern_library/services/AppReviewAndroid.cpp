@@ -20,11 +20,11 @@ struct Step {
 
 // The routine below polls these frame by frame instead of awaiting WaitUntil: g++ 12 destroys
 // a non-trivial temporary of a co_await operand twice.
-std::function<void(sdk::ReviewErrorCode, sdk::ReviewInfo)> RequestAnswer(std::shared_ptr<Step> step) {
+std::function<void(sdk::ReviewErrorCode, sdk::ReviewInfo)> RequestAnswer(const std::shared_ptr<Step>& step) {
   return [step](sdk::ReviewErrorCode error, sdk::ReviewInfo info) { *step = {true, error, info}; };
 }
 
-std::function<void(sdk::ReviewErrorCode)> LaunchAnswer(std::shared_ptr<Step> step) {
+std::function<void(sdk::ReviewErrorCode)> LaunchAnswer(const std::shared_ptr<Step>& step) {
   return [step](sdk::ReviewErrorCode error) { *step = {true, error, {}}; };
 }
 

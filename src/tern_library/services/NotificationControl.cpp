@@ -61,7 +61,7 @@ int64_t NotificationControl::FireTime(int64_t nowMs, double offsetDays) {
 }
 
 void NotificationControl::Awake() {
-  if (!_ins.get()) _ins = this;
+  if (!_ins) _ins = this;
   engine().scenes().DontDestroyOnLoad(node());
 }
 

@@ -37,7 +37,7 @@ TEST(MeshLibraryTest, EveryPrimitiveIsAWellFormedOutwardSurface) {
   const Case cases[] = {
       {"box", {PrimitiveShape::Box, {1, 2, 3}, 0}, 24, 12, 6.0f},
       {"plane", {PrimitiveShape::Plane, {4, 9, 2}, 2}, 9, 8, 0},
-      {"cylinder", {PrimitiveShape::Cylinder, {1, 2, 1}, 0}, 68, 64, kPi * 0.25f * 2},
+      {"cylinder", {PrimitiveShape::Cylinder, {1, 2, 1}, 0}, 66, 60, kPi * 0.25f * 2},
       {"cone", {PrimitiveShape::Cone, {2, 1, 2}, 8}, 26, 16, kPi * 1 * 1 / 3},
       {"sphere", {PrimitiveShape::Sphere, {1, 1, 1}, 0}, 153, 224, 4.0f / 3 * kPi * 0.125f},
       {"capsule", {PrimitiveShape::Capsule, {1, 3, 1}, 0}, 170, 256, kPi * 0.25f * 2 + 4.0f / 3 * kPi * 0.125f},
@@ -95,7 +95,7 @@ TEST(MeshLibraryTest, OutOfRangeDescriptionsAreClampedToBuildableMeshes) {
   EXPECT_FLOAT_EQ(n.size.x, 1);
   EXPECT_GT(n.size.z, 0);
   const MeshData m = MeshLibrary::Build(odd);
-  EXPECT_EQ(m.vertices.size(), 16u);
+  EXPECT_EQ(m.vertices.size(), 14u);
   for (const auto& v : m.vertices) ASSERT_TRUE(std::isfinite(v.normal.x) && std::isfinite(v.normal.z));
   EXPECT_EQ((PrimitiveDesc{PrimitiveShape::Sphere, {1, 1, 1}, 500}.Normalised().segments), 128);
   EXPECT_EQ((PrimitiveDesc{PrimitiveShape::Box, {1, 1, 1}, 7}.Normalised()),

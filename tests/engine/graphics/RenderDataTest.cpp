@@ -263,6 +263,35 @@ TEST_F(RenderDataTest, CullingFollowsTheCameraAndItsFieldOfView) {
   EXPECT_LT(screen.x, engine->device().screenWidth / 2.0f);
 }
 
+TEST_F(RenderDataTest, PartsWhollyBehindAnOccluderPanelAreSkipped) {
+  Camera& cam = MakeCamera();  // looking along +Z
+  MeshRenderer& panel = Box({0, 0, 4}, Colour::White(), {2, 2, 0.05f});
+  panel.occluder = true;
+  Box({0, 0, 6}, Colour::White());                         // straight behind the panel
+  Box({1.5f, 0, 6}, Colour::White());                      // behind, but peeking past its edge
+  Box({0, 0, 3}, Colour::White());                         // in front of it
+  Box({0, 0, 4.2f}, Colour::White(), {0.2f, 0.2f, 0.2f});  // just behind, wholly covered
+  RenderQueue q;
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  EXPECT_EQ(q.occluded(), 0) << "occlusion is off until asked for";
+  q.SetOcclusion(true);
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  EXPECT_EQ(q.occluded(), 2);
+  EXPECT_EQ(q.added(), 3);  // the panel, the peeking box and the one in front
+  // A panel that is not an occluder hides nothing; nor does one seen edge-on.
+  panel.occluder = false;
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  EXPECT_EQ(q.occluded(), 0);
+  panel.occluder = true;
+  panel.node().SetEulerAngles({0, 90, 0});
+  BeginFrame(q, cam);
+  q.AddRenderers(registry());
+  EXPECT_EQ(q.occluded(), 0);
+}
+
 TEST_F(RenderDataTest, FrameLightsAreTheDirectionalOnesAndTheNearestLamps) {
   Camera& cam = MakeCamera();
   auto* sun = NewNode("Sun")->AddComponent<Light>();

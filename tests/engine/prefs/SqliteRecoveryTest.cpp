@@ -22,7 +22,8 @@ class CountingBackend final : public PrefBackend {
  public:
   explicit CountingBackend(int& commits) : commits_(commits) {}
   std::map<std::string, PrefValue, std::less<>> LoadAll() override { return {}; }
-  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>&, bool) override {
+  PrefTableRows LoadRows(std::string_view) override { return {}; }
+  bool Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>&, bool, const PrefRows&) override {
     ++commits_;
     return true;
   }

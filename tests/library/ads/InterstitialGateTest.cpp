@@ -96,7 +96,7 @@ TEST_F(InterstitialGateTest, RemoveAdsAndTheDiagnosticSwitchTurnInterstitialsOff
   EXPECT_TRUE(first);
   EXPECT_FALSE(AdsManager::IsCanShowInterstitial("BtnSetting"));
   EXPECT_FALSE(Panel());
-  EXPECT_EQ(engine->prefs().backend().LoadAll().count("REMOVEADS"), 1u) << "stored at once";
+  EXPECT_EQ(engine->prefs().GetInt("REMOVEADS"), 1);
 
   // Rewarded videos still play.
   ASSERT_TRUE(AdsManager::IsRewardedReady());
