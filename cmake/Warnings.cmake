@@ -9,6 +9,13 @@ if(GROCER_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(grocer_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+if(GROCER_SANITIZE_THREAD)
+  if(GROCER_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(grocer_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(grocer_sanitizers INTERFACE -fsanitize=thread)
+endif()
 if(GROCER_FUZZ)
   # Coverage for libFuzzer in everything we build; only the fuzz targets link its main. clang 14
   # cannot emit the function-type check's prologue beside coverage in coroutines, so that one

@@ -30,6 +30,9 @@
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/coordinator/GameComponents.h"
 #include "src/coordinator/GameSetup.h"
+#include "src/tern_library/ads/AdsManager.h"
+#include "src/tern_library/ads/AdsRunStats.h"
+#include "src/tern_library/services/RemoteConfig.h"
 
 namespace grocer {
 
@@ -100,6 +103,14 @@ bool GameApp::Boot() {
   }
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
+  // The ads run on the sandbox services from the first scene on, with the built-in documents
+  // until remote ones arrive.
+  Tern_Library::NET::AdsManager::Preload();
+  // Remote documents go to the facade as they arrive; a new network document takes effect at the
+  // next start, since the tier already runs.
+  using Tern_Library::NET::AdsManager;
+  Tern_Library::NET::RemoteConfig::adsFacade = {AdsManager::InitDataNetwork, AdsManager::InitAdsConfig,
+                                                AdsManager::InitMediation};
   const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
   if (!engine_->scenes().LoadSceneNow(first)) {
     engine::LogError("cannot start: the scene \"{}\" is missing", first);
@@ -282,6 +293,7 @@ bool GameApp::WriteReport() const {
   audio.Set("clipsPlayed", static_cast<int64_t>(sound.clipsPlayed));
   audio.Set("voicesPeak", static_cast<int64_t>(sound.voicesPeak));
   report.Set("audio", std::move(audio));
+  report.Set("ads", Tern_Library::NET::AdsManager::Stats().ToJson());
   Game::Scripts::FillRunReport(*engine_, report);
   Game::Scripts::AutoPlay::FillAutoPlayReport(*engine_, report);
   std::error_code ec;

@@ -144,6 +144,7 @@ void AutoPlayer::Start() {
   ownedHands_ = std::make_unique<VirtualHands>(engine());
   hands_ = ownedHands_.get();
   StartRoutine(Run());
+  StartRoutine(WatchAds());
 }
 
 void AutoPlayer::OnDisable() {
@@ -406,6 +407,12 @@ engine::Routine AutoPlayer::Decide() {
     co_await Serve();
     co_return;
   }
+  // A reward box is worth a video once the tutorial is over.
+  if (CardBox* reward = tutorial >= TutorialManager::kCompleteTutorial ? RewardBoxToTake(plan) : nullptr;
+      reward && (!open || line == 0)) {
+    co_await StockFromBox(reward);
+    co_return;
+  }
   if (auto b = plan.NextBox(Feet(), false); b && (!open || plan.RestockUrgent() || line == 0)) {
     co_await StockFromBox(plan.boxes[*b].box);
     co_return;
@@ -441,6 +448,10 @@ engine::Routine AutoPlayer::Decide() {
   }
   if (extrasAllowed && CleanDue()) {
     co_await Clean();
+    co_return;
+  }
+  if (extrasAllowed && SpeedBoostWorth(plan)) {
+    co_await BoostSpeed();
     co_return;
   }
   if (extrasAllowed && SkipWorth(plan)) {
@@ -487,10 +498,13 @@ engine::Routine AutoPlayer::HandlePanels() {
   MainUI::UIController& h = hud();
   hands_->ReleaseAll();
   const std::string resumed = activity_;
-  // The level-up panel stops the game clock until its reward is taken; the doubled reward
-  // needs a video, which this player does not watch.
+  // The level-up panel stops the game clock until its reward is taken; the doubled reward is
+  // worth a video when one is on offer.
   if (auto* panel = h.levelUpPanel.get(); panel && panel->isShown()) {
     SetActivity("reward");
+    co_await DoubleLevelUpReward();
+  }
+  if (auto* panel = h.levelUpPanel.get(); panel && panel->isShown()) {
     co_await PressCalling(engine::Ref<engine::SceneNode>(&panel->node()), "Hide", kButtonFrames);
     if (pressed_) Count("takeReward");
     co_await Idle(3);
@@ -599,9 +613,12 @@ engine::Routine AutoPlayer::StockFromBox(engine::Ref<CardBox> target) {
       Blacklist(target.get(), 600);
       co_return;
     }
+    const bool reward = target->isReward;
     hands_->Press(*h.btnPickUp);
     Count("pickUp");
     for (int i = 0; i < 60 && target && !target->isPicked; ++i) co_await engine::NextFrame{};
+    // A reward box is paid for with a video.
+    if (reward) co_await AwaitRewardedVideo();
     if (!target || p.targetCardbox.get() != target.get()) co_return;
   }
   if (!target->isOpen) {

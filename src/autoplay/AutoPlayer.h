@@ -95,6 +95,24 @@ class AutoPlayer : public engine::Component {
   engine::Routine HirePopup();
   engine::Routine Idle(int frames);
 
+  // Ads (AutoPlayerAds.cpp).
+  /// Runs beside the loop: an interstitial or app-open ad is closed as soon as its close button
+  /// takes a tap; a rewarded video plays to its end and is closed then.
+  engine::Routine WatchAds();
+  /// A test ad covers the screen.
+  bool AdOnScreen() const;
+  /// A rewarded video can be watched now.
+  bool RewardedOnOffer() const;
+  /// After taking a rewarded offer: waits for its video to come and to go.
+  engine::Routine AwaitRewardedVideo();
+  /// The doubled level-up reward, when a video is on offer; sets pressed_ when it paid.
+  engine::Routine DoubleLevelUpReward();
+  /// The double-speed boost for a long wait, when a video is on offer and no boost runs.
+  engine::Routine BoostSpeed();
+  bool SpeedBoostWorth(const StorePlan& plan) const;
+  /// A reward box the player can reach, or null.
+  GamePlay::CardBox* RewardBoxToTake(const StorePlan& plan) const;
+
   // The tutorial (AutoPlayerTutorial.cpp): what it shows is followed, step by step.
   /// Plays the current step when it needs more than the day's own work; sets handled_.
   engine::Routine PlayTutorial();
@@ -192,6 +210,7 @@ class AutoPlayer : public engine::Component {
   int64_t nextSkipCheck_ = 0;
   int64_t nextManageCheck_ = 0;
   int64_t nextHireCheck_ = 0;
+  int64_t nextBoostCheck_ = 0;
 };
 
 }  // namespace Game::Scripts::AutoPlay
