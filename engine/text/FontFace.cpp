@@ -111,6 +111,15 @@ unsigned FontFace::unitsPerEm() const {
   return impl_->unitsPerEm;
 }
 
+GlyphBox FontFace::InkBox(uint32_t glyph) const {
+  hb_glyph_extents_t e{};
+  if (!hb_font_get_glyph_extents(impl_->font, glyph, &e)) return {};
+  const float perUnit = 1.0f / static_cast<float>(impl_->unitsPerEm);
+  // HarfBuzz measures y up from the baseline, with a negative height.
+  return {static_cast<float>(e.x_bearing) * perUnit, -static_cast<float>(e.y_bearing) * perUnit,
+          static_cast<float>(e.x_bearing + e.width) * perUnit, -static_cast<float>(e.y_bearing + e.height) * perUnit};
+}
+
 bool FontFace::Rasterize(uint32_t glyph, float pixelsPerEm, GlyphBitmap& out) const {
   out = GlyphBitmap{};
   FT_Face ft = impl_->ftFace;

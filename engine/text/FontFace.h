@@ -21,6 +21,14 @@ struct GlyphBitmap {
   std::vector<uint8_t> pixels;
 };
 
+/// The inked rectangle of a glyph per em, from the pen position on the baseline, y down.
+struct GlyphBox {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+};
+
 class FontFace {
  public:
   /// HarfBuzz's and FreeType's objects; internal to engine/text.
@@ -46,6 +54,8 @@ class FontFace {
   float ascent() const { return ascent_; }
   float descent() const { return descent_; }
   float lineHeight() const { return lineHeight_; }
+  /// A glyph's inked rectangle; an empty one for glyphs without ink (a space).
+  GlyphBox InkBox(uint32_t glyph) const;
   /// A glyph's coverage at `pixelsPerEm`; false (and an empty bitmap) when FreeType cannot
   /// render it. Empty glyphs (a space) succeed with a 0x0 bitmap.
   bool Rasterize(uint32_t glyph, float pixelsPerEm, GlyphBitmap& out) const;
