@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Utf8.h"
@@ -110,6 +111,7 @@ struct UiRenderer::Impl {
 
   void DrawUi(ImDrawList& list, bool withShortcuts);
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
+  void DrawRawImage(ImDrawList& list, const UiDrawItem& item, const RawImage& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
   void DrawShortcut(ImDrawList& list, const UiDrawItem& item, const Button& button);
   const TextLayout& ShortcutLayout(const std::string& name);
@@ -231,6 +233,8 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
     if (item.clipped) list.PushClipRect(Im(item.clip.min), Im(item.clip.max), true);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       DrawImage(list, item, *image);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      DrawRawImage(list, item, *raw);
     } else if (const auto* label = dynamic_cast<const Label*>(item.graphic)) {
       InputField* caretOf = focused && focused->textComponent.get() == label ? focused : nullptr;
       DrawLabel(list, item, *label, caretOf);
@@ -243,6 +247,18 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
         DrawShortcut(list, item, *button);
     if (item.clipped) list.PopClipRect();
   }
+  textures->ReleaseUnusedRaw();
+}
+
+void UiRenderer::Impl::DrawRawImage(ImDrawList& list, const UiDrawItem& item, const RawImage& image) {
+  const Colour colour = Effect(image, image.colour, item.group.alpha);
+  if (colour.a <= 0) return;
+  const UiTextures::Texture& texture = textures->Get(image);
+  if (!texture.id) return;
+  // Corners: bottom-left, top-left, top-right, bottom-right; the pixels' rows run top first.
+  const auto& c = item.corners;
+  list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture.id)), Im(c[1]), Im(c[2]), Im(c[3]),
+                    Im(c[0]), ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), Packed(colour));
 }
 
 // ---- labels in the world (price tags, box countdowns, store signs) ------------------------
