@@ -10,8 +10,8 @@
 #include "engine/app/SceneManager.h"
 #include "engine/app/Time.h"
 #include "src/autoplay/AutoPlaySetup.h"
-#include "src/core/GameComponents.h"
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameComponents.h"
+#include "src/coordinator/GameSetup.h"
 
 namespace {
 

@@ -10,6 +10,8 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # stb from libstb-dev: the image readers and writers are built into libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# libvorbisfile from libvorbis-dev: the sound clips are OGG Vorbis.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 # Recast/Detour ships plain libraries without a CMake package on Debian.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -10,16 +10,19 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/MemoryAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/autoplay/AutoPlayStats.h"
-#include "src/core/GameComponents.h"
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameComponents.h"
+#include "src/coordinator/GameSetup.h"
 
 namespace grocer {
 
@@ -136,6 +139,9 @@ int GameApp::RunWindow() {
   }
   engine_->device().screenWidth = window->pixelWidth();
   engine_->device().screenHeight = window->pixelHeight();
+  // Without a usable audio driver the game plays on, silent.
+  auto& audio = engine_->RequireService<engine::AudioService>();
+  audio.SetDevice(std::make_unique<engine::SdlAudioDevice>());
   std::vector<double> frameMs;
   const auto loopStart = std::chrono::steady_clock::now();
   auto last = loopStart;
@@ -159,6 +165,8 @@ int GameApp::RunWindow() {
   const double loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   windowFrames_ = WindowFrameStats::From(frameMs, loopSeconds);
   Finish();
+  // SDL's audio goes down with the window.
+  audio.SetDevice(std::make_unique<engine::MemoryAudioDevice>());
   return WriteReport() ? 0 : 1;
 }
 
@@ -214,6 +222,11 @@ bool GameApp::WriteReport() const {
     report.Set("frameMsP99", rounded(windowFrames_->frameMsP99));
   }
   report.Set("peakMemoryMB", PeakMemoryMB());
+  const auto& sound = engine_->RequireService<engine::AudioService>().stats();
+  engine::Json audio = engine::Json::MakeObject();
+  audio.Set("clipsPlayed", static_cast<int64_t>(sound.clipsPlayed));
+  audio.Set("voicesPeak", static_cast<int64_t>(sound.voicesPeak));
+  report.Set("audio", std::move(audio));
   Game::Scripts::FillRunReport(*engine_, report);
   Game::Scripts::AutoPlay::FillAutoPlayReport(*engine_, report);
   std::error_code ec;

@@ -1,7 +1,7 @@
 #pragma once
-// Where sound goes. Once per frame, after the sources have advanced, the audio service hands
-// its device the voices to be heard; a window build plugs in the SDL device, headless runs the
-// null device.
+// Where sound goes. At the start of every frame the audio service hands its device the voices as
+// the last frame left them; a window build plugs in the SDL device, headless runs the memory
+// device (MemoryAudioDevice), which mixes on the game clock for whoever listens.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,8 @@ class AudioService;
 struct AudioVoice {
   /// The source's instance id: stable while it plays, so a device can keep its mixing state.
   uint64_t sourceId = 0;
+  /// Changes whenever the source starts again or seeks, so a device knows to start over.
+  uint64_t playId = 0;
   const AudioClip* clip = nullptr;
   /// Playback position in seconds of the clip.
   double time = 0;
@@ -32,8 +34,8 @@ class AudioDevice {
   /// Starts output; false when the device cannot be used.
   virtual bool Open() = 0;
   virtual void Close() = 0;
-  /// Called once per frame: the device reads service.ActiveVoices() and plays them.
-  virtual void Pump(AudioService& service) = 0;
+  /// Called once per frame with the playing voices and the real seconds since the last call.
+  virtual void Pump(AudioService& service, const std::vector<AudioVoice>& voices, double seconds) = 0;
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/WavHeader.h"
+#include "engine/audio/ClipDecoder.h"
+#include "engine/audio/MemoryAudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ constexpr int kStepOrder = -100;
 }  // namespace
 
 AudioService::AudioService(Engine& engine) : engine_(engine), lastRealTime_(engine.time().unscaledTime()) {
-  device_ = std::make_unique<NullAudioDevice>();
+  device_ = std::make_unique<MemoryAudioDevice>();
   device_->Open();
   // Audio runs on real time: a paused game clock (time scale 0) does not hold sounds.
   system_ = engine_.AddSystem(FramePhase::Input, kStepOrder, [this] {
@@ -69,17 +69,19 @@ const AudioClip* AudioService::Clip(std::string_view name) {
     LogError("{}: clip \"{}\" has a negative length", kClipCatalogue, name);
     clip->length = 0;
   }
-  // Headless builds may ship without the sound files; then the listed length stands.
-  if (!clip->file.empty()) {
-    if (auto bytes = engine_.assets().ReadText(clip->file)) {
-      std::string why;
-      if (auto header = WavHeader::Parse(*bytes, &why)) {
-        clip->length = static_cast<float>(header->lengthSeconds());
-        clip->frequency = header->sampleRate;
-        clip->channels = header->channels;
-      } else {
-        LogError("{}: {}; using the listed length of clip \"{}\"", clip->file, why, name);
-      }
+  if (clip->file.empty()) {
+    decodeTried_.insert(clip->name);  // a placeholder: silent, with its listed length
+  } else {
+    std::string why;
+    const auto bytes = engine_.assets().ReadText(clip->file);
+    const auto format = bytes ? ClipDecoder::Probe(*bytes, &why) : std::nullopt;
+    if (format) {
+      clip->length = static_cast<float>(format->seconds());
+      clip->frequency = format->frequency;
+      clip->channels = format->channels;
+    } else {
+      LogError("{}: {}; clip \"{}\" is silent", clip->file, bytes ? why : "cannot be read", name);
+      decodeTried_.insert(clip->name);
     }
   }
   if (clip->length <= 0) LogWarning("audio clip \"{}\" has no length", name);
@@ -89,6 +91,13 @@ const AudioClip* AudioService::Clip(std::string_view name) {
 }
 
 const AudioClip* AudioService::RegisterClip(AudioClip clip) {
+  if (clip.samples && clip.samples->frequency > 0) {
+    clip.frequency = clip.samples->frequency;
+    clip.channels = clip.samples->channels;
+    if (clip.length <= 0) clip.length = static_cast<float>(clip.samples->frames()) / clip.frequency;
+  }
+  // Code-made clips bring their samples or have none: nothing to decode.
+  decodeTried_.insert(clip.name);
   if (auto it = clips_.find(clip.name); it != clips_.end()) {
     *it->second = std::move(clip);
     return it->second.get();
@@ -98,6 +107,22 @@ const AudioClip* AudioService::RegisterClip(AudioClip clip) {
   const AudioClip* raw = owned.get();
   clips_.emplace(std::move(name), std::move(owned));
   return raw;
+}
+
+std::shared_ptr<const ClipSamples> AudioService::Samples(const AudioClip& clip) {
+  auto it = clips_.find(clip.name);
+  if (it == clips_.end() || it->second.get() != &clip) return nullptr;
+  AudioClip& owned = *it->second;
+  if (owned.samples || !decodeTried_.insert(owned.name).second) return owned.samples;
+  std::string why;
+  const auto bytes = engine_.assets().ReadText(owned.file);
+  auto decoded = bytes ? ClipDecoder::Decode(*bytes, &why) : nullptr;
+  if (!decoded) {
+    LogError("{}: {}; clip \"{}\" is silent", owned.file, bytes ? why : "cannot be read", owned.name);
+    return nullptr;
+  }
+  owned.samples = std::move(decoded);
+  return owned.samples;
 }
 
 AudioMixer* AudioService::Mixer(std::string_view name) {
@@ -138,7 +163,7 @@ AudioMixerGroup* AudioService::FindGroup(std::string_view path) {
 void AudioService::SetDevice(std::unique_ptr<AudioDevice> device) {
   if (!device) return;
   if (!device->Open()) {
-    LogError("audio device {} failed to open; keeping {}", device->name(), device_->name());
+    LogWarning("audio device {} failed to open; keeping {}", device->name(), device_->name());
     return;
   }
   device_->Close();
@@ -158,29 +183,38 @@ size_t AudioService::sourceCount() const {
   return static_cast<size_t>(std::count_if(sources_.begin(), sources_.end(), [](const auto& r) { return bool(r); }));
 }
 
-std::vector<AudioVoice> AudioService::ActiveVoices() {
-  std::vector<AudioVoice> voices;
+const std::vector<AudioVoice>& AudioService::ActiveVoices() {
+  voices_.clear();
   for (const auto& ref : sources_) {
     AudioSource* s = ref.get();
     if (!s || !s->isPlaying()) continue;
     AudioVoice v;
     v.sourceId = s->instanceId();
+    v.playId = s->playId();
     v.clip = s->clip();
-    v.time = s->time();
+    v.time = s->preciseTime();
     v.pitch = s->pitch;
     v.loop = s->loop;
     v.gain = s->EffectiveGain();
-    voices.push_back(v);
+    voices_.push_back(v);
   }
-  return voices;
+  return voices_;
+}
+
+uint64_t AudioService::NotePlay() {
+  ++stats_.clipsPlayed;
+  return NextPlayId();
 }
 
 void AudioService::Step(double realSeconds) {
   if (!(realSeconds > 0)) realSeconds = 0;
   std::erase_if(sources_, [](const auto& r) { return !r; });
+  // The device hears a play in the frame after the one that started it, from its beginning.
+  const auto& voices = ActiveVoices();
+  stats_.voicesPeak = std::max(stats_.voicesPeak, voices.size());
+  device_->Pump(*this, voices, realSeconds);
   for (const auto& ref : sources_)
     if (AudioSource* s = ref.get()) s->Advance(realSeconds);
-  device_->Pump(*this);
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 // The audio of an engine: the clip catalogue (audio/clips.json), the mixers
 // (audio/mixers/<name>.json), the enabled audio sources and the output device. At the start of
-// every frame it advances the playing sources by the frame's real seconds, then lets the device
-// read the voices.
+// every frame the device hears the voices as the last frame left them, then the playing sources
+// advance by the frame's real seconds.
 //
-// clips.json is an object of clip name -> {"file": "audio/x.wav", "length": seconds, "loop": b}.
-// When the WAV file is there its header gives the length; otherwise the listed length is used.
+// clips.json is an object of clip name -> {"file": "audio/x.ogg", "length": seconds, "loop": b}.
+// The file (OGG Vorbis or WAV) gives the length; the listed length stands only when there is no
+// usable file. Samples are decoded when a device first plays the clip. A file that cannot be
+// read or decoded is logged once and the clip stays silent.
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +27,14 @@ class AudioSource;
 
 class AudioService final : public EngineService {
  public:
+  /// What was played in this engine's life.
+  struct Stats {
+    /// Plays started (a restart counts again).
+    uint64_t clipsPlayed = 0;
+    /// The most sources playing at the start of one frame.
+    size_t voicesPeak = 0;
+  };
+
   static constexpr const char* kClipCatalogue = "audio/clips.json";
   /// The mixer a bare group name refers to.
   static constexpr std::string_view kDefaultMixer = "Main";
@@ -36,7 +46,11 @@ class AudioService final : public EngineService {
   /// when there is none.
   const AudioClip* Clip(std::string_view name);
   /// Adds or replaces a clip made by code; the service owns it. Replacing keeps its address.
+  /// With samples and no length, the length is that of the samples.
   const AudioClip* RegisterClip(AudioClip clip);
+  /// The decoded samples of a clip of this service, decoded on first use; null (logged once)
+  /// when its file cannot be read or decoded.
+  std::shared_ptr<const ClipSamples> Samples(const AudioClip& clip);
 
   /// The mixer `name`, read from audio/mixers/<name>.json on first use; null (logged once) when
   /// it cannot be read.
@@ -44,17 +58,19 @@ class AudioService final : public EngineService {
   /// A group by "<mixer>/<group>", or by group name in the mixer "Main"; null (logged once).
   AudioMixerGroup* FindGroup(std::string_view path);
 
-  /// Replaces the output device; one that fails to open is logged and the null device kept.
+  /// Replaces the output device (the memory device by default); one that fails to open is
+  /// logged and the current one kept. The new device picks up the voices where they stand.
   void SetDevice(std::unique_ptr<AudioDevice> device);
   AudioDevice& device() { return *device_; }
 
   /// Every playing source on an active node, as the device should hear it.
-  std::vector<AudioVoice> ActiveVoices();
+  const std::vector<AudioVoice>& ActiveVoices();
   /// Enabled sources on active nodes, playing or not.
   size_t sourceCount() const;
+  const Stats& stats() const { return stats_; }
 
-  /// Advances every playing source by `realSeconds` and pumps the device. The frame loop calls
-  /// this at the start of every frame.
+  /// Pumps the device with the voices as they stand, then advances every playing source by
+  /// `realSeconds`. The frame loop calls this at the start of every frame.
   void Step(double realSeconds);
 
  private:
@@ -63,6 +79,10 @@ class AudioService final : public EngineService {
   void Unregister(AudioSource& source);
   void LoadCatalogue();
   bool FirstReport(std::string_view what, std::string_view name);
+  /// Counts a play and gives it a new play id.
+  uint64_t NotePlay();
+  /// A new play id for a seek, without counting a play.
+  uint64_t NextPlayId() { return ++lastPlayId_; }
 
   Engine& engine_;
   int system_ = 0;
@@ -84,6 +104,11 @@ class AudioService final : public EngineService {
   std::map<std::string, std::unique_ptr<AudioMixer>, std::less<>> mixers_;
   std::vector<Ref<AudioSource>> sources_;
   std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioVoice> voices_;
+  Stats stats_;
+  uint64_t lastPlayId_ = 0;
+  /// Clips whose decoding was tried; a failure is not tried again.
+  std::set<std::string, std::less<>> decodeTried_;
   std::set<std::string, std::less<>> reported_;
 };
 

@@ -68,6 +68,7 @@ void AudioSource::Play() {
     return;
   }
   if (playing_ || paused_) time_ = 0;
+  playId_ = audio().NotePlay();
   playing_ = true;
   paused_ = false;
 }
@@ -94,6 +95,7 @@ void AudioSource::SetTime(float seconds) {
   const AudioClip* c = clip();
   const double length = c ? c->length : 0;
   time_ = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, length) : 0.0;
+  if (playing_ || paused_) playId_ = audio().NextPlayId();
 }
 
 float AudioSource::EffectiveGain() {

@@ -2,6 +2,7 @@
 // A voice on a scene node: plays one clip at a volume and pitch, once or looping, routed to a
 // mixer group. Playback runs on real time, so sounds go on (and end) while the game clock is
 // paused; a non-looping source stops by itself after length / pitch seconds of playing.
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -60,6 +61,9 @@ class AudioSource : public Component {
   bool isPaused() const { return paused_; }
   /// Playback position in seconds.
   float time() const { return static_cast<float>(time_); }
+  double preciseTime() const { return time_; }
+  /// Changes with every Play and seek while playing, so a device knows to start over.
+  uint64_t playId() const { return playId_; }
   /// Seeks; clamped to the clip's length.
   void SetTime(float seconds);
   /// The linear gain heard: volume, mute and the mixer group chain.
@@ -80,6 +84,7 @@ class AudioSource : public Component {
   const AudioMixerGroup* group_ = nullptr;
   std::string resolvedGroup_;
   double time_ = 0;
+  uint64_t playId_ = 0;
   bool playing_ = false;
   bool paused_ = false;
   bool registered_ = false;

@@ -37,7 +37,7 @@ Logger::Logger()
   };
 }
 
-void Logger::Write(LogLevel level, std::string message) {
+void Logger::Write(LogLevel level, const std::string& message) {
   std::lock_guard lock(mutex_);
   if (level == LogLevel::Error) errors_.push_back(message);
   if (level < minimum_) return;

@@ -20,7 +20,7 @@ class Logger {
   static Logger& Instance();
 
   /// Writes a line at `level` when it is at or above the minimum level.
-  void Write(LogLevel level, std::string message);
+  void Write(LogLevel level, const std::string& message);
   /// Lines below this level are dropped (errors are always kept in the record).
   void SetMinimumLevel(LogLevel level) { minimum_ = level; }
   LogLevel minimumLevel() const { return minimum_; }

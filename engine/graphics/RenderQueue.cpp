@@ -43,7 +43,8 @@ int RenderQueue::DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, f
     return mesh.segments;
   const float wanted = 6.2831853f * std::max(radiusPixels, 0.0f) / pixelsPerSide;
   int s = mesh.segments;
-  while (s / 2 >= 6 && wanted <= static_cast<float>(s / 2)) s /= 2;
+  // Halve while the halved count still covers the circle's length in pixels, down to 6 sides.
+  for (int half = s / 2; half >= 6 && wanted <= static_cast<float>(half); half = s / 2) s = half;
   if (s > 6 && wanted <= 6) s = 6;
   return s;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Time.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/core/ListenerList.h"
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/PointerConsumer.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -127,9 +128,9 @@ class Input : public EngineService {
   /// World gestures: a finger went down, is held (every frame, with its movement since the
   /// previous event; look fingers only on frames with movement), went up. Fingers that started
   /// on a widget are never reported.
-  UiEvent<const Finger&> onFingerDown;
-  UiEvent<const Finger&> onFingerHeld;
-  UiEvent<const Finger&> onFingerUp;
+  ListenerList<const Finger&> onFingerDown;
+  ListenerList<const Finger&> onFingerHeld;
+  ListenerList<const Finger&> onFingerUp;
 
   InputSettings settings;
 

@@ -187,7 +187,7 @@ void AppendNumber(std::string& out, F value) {
 void Newline(std::string& out, int indent, int depth) {
   if (indent < 0) return;
   out.push_back('\n');
-  out.append(static_cast<size_t>(indent * depth), ' ');
+  out.append(static_cast<size_t>(indent) * static_cast<size_t>(depth), ' ');
 }
 
 }  // namespace

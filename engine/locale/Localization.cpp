@@ -62,7 +62,7 @@ void Localization::LoadLanguages() {
   }
 }
 
-void Localization::WhenReady(std::function<void()> callback) {
+void Localization::WhenReady(const std::function<void()>& callback) {
   if (callback) callback();
 }
 

@@ -53,7 +53,7 @@ class Localization final : public EngineService {
   /// callback keep callers written for an asynchronous start working.
   bool isReady() const { return ready_; }
   /// Runs `callback` once the service is ready (at once when it already is).
-  void WhenReady(std::function<void()> callback);
+  void WhenReady(const std::function<void()>& callback);
 
   /// The available languages in their fixed order; the index is the language's number.
   const std::vector<LanguageInfo>& languages() const { return languages_; }

@@ -1214,7 +1214,7 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   }
 };
 
-std::vector<Collider*> Unique(std::vector<ColliderEntry*> entries) {
+std::vector<Collider*> Unique(const std::vector<ColliderEntry*>& entries) {
   std::vector<Collider*> out;
   out.reserve(entries.size());
   for (ColliderEntry* e : entries) out.push_back(e->collider);
@@ -1326,7 +1326,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
   impl_->world.contactTest(&probe, q);
-  return Unique(std::move(q.found));
+  return Unique(q.found);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
@@ -1342,7 +1342,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
   impl_->world.contactTest(&probe, q);
-  return Unique(std::move(q.found));
+  return Unique(q.found);
 }
 
 bool PhysicsWorld::CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, LayerMask mask,

@@ -545,7 +545,7 @@ std::optional<Bitmap> Renderer::RenderIcon(const SceneNode& root, const IconOpti
       uint8_t* out = icon.Pixel(x, y);
       for (int c = 0; c < 3; ++c)
         out[c] = alpha > 0 ? static_cast<uint8_t>(std::min(rgb[c] / alpha + 0.5f, 255.0f)) : 0;
-      out[3] = static_cast<uint8_t>(alpha / (kIconSupersample * kIconSupersample) * 255.0f + 0.5f);
+      out[3] = static_cast<uint8_t>(std::lround(alpha / (kIconSupersample * kIconSupersample) * 255.0f));
     }
   return icon;
 }

@@ -14,6 +14,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/UiFonts.h"
 #include "engine/render/UiTextPainter.h"
@@ -28,7 +29,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 

@@ -5,14 +5,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/LifeGuard.h"
+
 namespace engine {
-
-class Object;
-
-/// Shared by an object and every handle to it; cleared when the object is destroyed.
-struct ObjectLife {
-  Object* object = nullptr;
-};
 
 /// A scene node or component: identity and lifetime token.
 class Object {
@@ -61,21 +56,6 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
-  std::shared_ptr<ObjectLife> life_;
-};
-
-/// A target guard without a type: tweens and routines test it every step.
-class LifeGuard {
- public:
-  LifeGuard() = default;
-  explicit LifeGuard(const Object* object) {
-    if (object) life_ = object->life();
-  }
-  /// True when guarding nothing, or while the guarded object lives.
-  bool alive() const { return !life_ || life_->object != nullptr; }
-  bool guards() const { return life_ != nullptr; }
-
- private:
   std::shared_ptr<ObjectLife> life_;
 };
 

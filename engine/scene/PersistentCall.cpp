@@ -31,7 +31,7 @@ bool PersistentCall::Invoke(const Json& dynamicArgument) const {
 
 void InvokeAll(const std::vector<PersistentCall>& calls, const Json& dynamicArgument) {
   // A call may change the list (a panel closing itself); run a copy.
-  const auto snapshot = calls;
+  const auto snapshot = calls;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& call : snapshot) call.Invoke(dynamicArgument);
 }
 

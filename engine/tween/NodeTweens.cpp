@@ -157,13 +157,13 @@ TweenHandle TweenShakePosition(SceneNode& node, float duration, const Vec3& stre
 }
 
 TweenHandle TweenFloat(TweenEngine& engine, float from, float to, float duration, std::function<void(float)> onUpdate) {
-  return engine.Function(duration, nullptr, [=](float e, float) {
+  return engine.Function(duration, nullptr, [=, onUpdate = std::move(onUpdate)](float e, float) {
     if (onUpdate) onUpdate(from + (to - from) * e);
   });
 }
 
 TweenHandle TweenInt(TweenEngine& engine, int from, int to, float duration, std::function<void(int)> onUpdate) {
-  return engine.Function(duration, nullptr, [=](float e, float) {
+  return engine.Function(duration, nullptr, [=, onUpdate = std::move(onUpdate)](float e, float) {
     if (onUpdate) onUpdate(static_cast<int>(std::lround(static_cast<float>(from) + static_cast<float>(to - from) * e)));
   });
 }

@@ -13,7 +13,7 @@ class Time;
 class SequenceHandle : public TweenHandle {
  public:
   SequenceHandle() = default;
-  explicit SequenceHandle(std::shared_ptr<Sequence> s) : TweenHandle(s), sequence_(s) {}
+  explicit SequenceHandle(const std::shared_ptr<Sequence>& s) : TweenHandle(s), sequence_(s) {}
   /// Places `tween` after everything so far.
   SequenceHandle& Append(const TweenHandle& tween);
   /// Places `tween` at the start of the last appended item.

@@ -5,16 +5,16 @@
 // renderer prints the key's name on its corner.
 #include <string>
 
+#include "engine/core/ListenerList.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  UiEvent<> onClick;
+  ListenerList<> onClick;
   /// Calls wired in the scene ("onClick"), run after the code listeners.
   std::vector<PersistentCall> clickCalls;
   /// The key that clicks the button, by its name (engine/input KeyName: "E", "Space", "F2");

@@ -35,7 +35,7 @@ void EventTrigger::Relay(EventTriggerType type, PointerEventData& data) {
   if (!isActiveAndEnabled()) return;
   // Listeners may add or remove entries: invoke copies of the entries present now (listeners
   // removed meanwhile are skipped, the copies share their state).
-  std::vector<std::pair<UiEvent<PointerEventData&>, std::vector<PersistentCall>>> calls;
+  std::vector<std::pair<ListenerList<PointerEventData&>, std::vector<PersistentCall>>> calls;
   for (const auto& e : entries_)
     if (e.eventID == type) calls.emplace_back(e.callback, e.calls);
   for (auto& [listeners, wired] : calls) {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ class EventTrigger : public Component,
  public:
   struct Entry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
-    UiEvent<PointerEventData&> callback;
+    ListenerList<PointerEventData&> callback;
     /// Calls wired in the scene, run after the code listeners.
     std::vector<PersistentCall> calls;
     template <class V>

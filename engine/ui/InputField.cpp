@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ListenerList.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   /// Shown while the text is empty.
   Ref<Graphic> placeholder;
   bool readOnly = false;
-  UiEvent<const std::string&> onValueChanged;
-  UiEvent<const std::string&> onEndEdit;
+  ListenerList<const std::string&> onValueChanged;
+  ListenerList<const std::string&> onEndEdit;
 
   template <class V>
   void VisitFields(V& v) {

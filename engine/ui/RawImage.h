@@ -23,8 +23,8 @@ class RawImage : public Graphic {
   /// Takes `rgba` (width x height x 4 bytes) as the picture and hands back the previous
   /// buffer in it, so a producer reuses its memory. A buffer of the wrong size clears the image.
   void SwapPixels(int width, int height, std::vector<uint8_t>& rgba) {
-    const bool fits = width > 0 && height > 0 &&
-                      rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    const bool fits =
+        width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     width_ = fits ? width : 0;
     height_ = fits ? height : 0;
     pixels_.swap(rgba);

@@ -2,9 +2,9 @@
 // A scroll list: the content rectangle moves inside a viewport by dragging (with inertia) and by
 // the mouse wheel, kept inside the viewport when clamped. The normalized position is 0..1 on
 // each axis: 0 at the left and at the bottom, 1 at the right and at the top.
+#include "engine/core/ListenerList.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ class ScrollRect : public Component,
   float decelerationRate = 0.135f;
   /// Canvas units per wheel step.
   float scrollSensitivity = 30;
-  UiEvent<Vec2> onValueChanged;
+  ListenerList<Vec2> onValueChanged;
 
   template <class V>
   void VisitFields(V& v) {

@@ -1,10 +1,10 @@
 #pragma once
 // A slider: a value between a minimum and a maximum, optionally whole numbers, set by pressing
 // and dragging along it. The fill rectangle and the handle follow the value.
+#include "engine/core/ListenerList.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   Ref<RectTransform> fillRect;
   /// Placed at the value inside its parent; dragging starts from where it was grabbed.
   Ref<RectTransform> handleRect;
-  UiEvent<float> onValueChanged;
+  ListenerList<float> onValueChanged;
   /// Calls wired in the scene ("onValueChanged"); a call without an argument gets the value.
   std::vector<PersistentCall> valueCalls;
 

@@ -20,7 +20,8 @@ enum class TextAnchor {
 inline Vec2 AlignmentFactor(TextAnchor anchor) {
   const int i = static_cast<int>(anchor);
   if (i < 0 || i > 8) return Vec2(0);
-  return Vec2((i % 3) * 0.5f, (i / 3) * 0.5f);
+  const int column = i % 3, row = i / 3;
+  return Vec2(static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f);
 }
 
 }  // namespace engine

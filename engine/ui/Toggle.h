@@ -1,9 +1,9 @@
 #pragma once
 // A toggle: a click flips it. In a toggle group at most one is on, and unless the group allows
 // switching off, the one that is on stays on when clicked. Value listeners hear only changes.
+#include "engine/core/ListenerList.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
  public:
   /// Shown while the toggle is on (a checkmark).
   Ref<Graphic> graphic;
-  UiEvent<bool> onValueChanged;
+  ListenerList<bool> onValueChanged;
   /// Calls wired in the scene ("onValueChanged"); a call without an argument gets the new state.
   std::vector<PersistentCall> valueCalls;
 

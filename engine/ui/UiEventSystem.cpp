@@ -175,6 +175,7 @@ std::vector<Canvas*> UiEventSystem::RootCanvases() const {
     return a.key < b.key;
   });
   std::vector<Canvas*> out;
+  out.reserve(out.size() + roots.size());
   for (const auto& k : roots) out.push_back(k.canvas);
   return out;
 }

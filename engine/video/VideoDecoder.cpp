@@ -100,8 +100,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& pa
     info.duration = static_cast<double>(stream->duration) * av_q2d(m.timeBase);
   else if (m.format->duration != AV_NOPTS_VALUE && m.format->duration > 0)
     info.duration = static_cast<double>(m.format->duration) / AV_TIME_BASE;
-  info.frameCount = stream->nb_frames > 0 ? stream->nb_frames
-                                          : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
+  info.frameCount =
+      stream->nb_frames > 0 ? stream->nb_frames : static_cast<int64_t>(std::llround(info.duration * info.frameRate));
   return d;
 }
 
@@ -139,8 +139,8 @@ bool VideoDecoder::Next(VideoFrame& frame) {
     av_frame_unref(m.decoded);
     return false;
   }
-  m.scaler = sws_getCachedContext(m.scaler, w, h, static_cast<AVPixelFormat>(m.decoded->format), w, h,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  m.scaler = sws_getCachedContext(m.scaler, w, h, static_cast<AVPixelFormat>(m.decoded->format), w, h, AV_PIX_FMT_RGBA,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m.scaler) {
     error_ = "no conversion from the frame's pixel format";
     av_frame_unref(m.decoded);

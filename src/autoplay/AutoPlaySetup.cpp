@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/autoplay/AutoPlayer.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 
 namespace Game::Scripts::AutoPlay {
 

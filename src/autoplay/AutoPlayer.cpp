@@ -35,8 +35,8 @@
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"
@@ -44,6 +44,7 @@
 #include "src/core/SectionSOData.h"
 #include "src/customers/Business.h"
 #include "src/customers/BusinessController.h"
+#include "src/customers/CashOutMainUI.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
 #include "src/customers/PaymentScreen.h"
@@ -56,7 +57,6 @@
 #include "src/floor/MyStore.h"
 #include "src/floor/ProductItem.h"
 #include "src/floor/StoreStatus.h"
-#include "src/hud/CashOutMainUI.h"
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/HireCashierPopup.h"
@@ -248,7 +248,8 @@ engine::Vec3 AutoPlayer::StandNear(const engine::Vec3& target, const engine::Vec
   away = glm::normalize(away);
   // The side facing the player first, then around the target until a spot is on the mesh.
   for (int i = 0; i < 8; ++i) {
-    const float angle = glm::radians(45.0f * static_cast<float>((i + 1) / 2) * (i % 2 ? 1.0f : -1.0f));
+    const int step = (i + 1) / 2;  // 0, 1, 1, 2, 2...: alternately left and right, wider each pair
+    const float angle = glm::radians(45.0f * static_cast<float>(step) * (i % 2 ? 1.0f : -1.0f));
     const engine::Vec3 dir(away.x * std::cos(angle) - away.z * std::sin(angle), 0,
                            away.x * std::sin(angle) + away.z * std::cos(angle));
     const engine::Vec3 spot(target.x + dir.x * distance, 0, target.z + dir.z * distance);

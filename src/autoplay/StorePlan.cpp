@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"

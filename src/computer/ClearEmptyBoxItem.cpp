@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/Label.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CalculatePriceMaster.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/MyStore.h"

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 
 namespace Game::Scripts::UIComputer {

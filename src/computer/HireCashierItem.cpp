@@ -1,6 +1,6 @@
 #include "src/computer/HireCashierItem.h"
 
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
 #include "src/tern_library/audio/AudioManager.h"

@@ -8,10 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/computer/ManagementView.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/RowTemplate.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::UIComputer {

@@ -7,11 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
 #include "src/computer/ManagementView.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/RowTemplate.h"
 #include "src/core/SectionSOData.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
 
 namespace Game::Scripts::UIComputer {

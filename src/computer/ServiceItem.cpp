@@ -1,8 +1,8 @@
 #include "src/computer/ServiceItem.h"
 
 #include "src/computer/ManagementView.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/core/PlayerDataPref.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
 
 namespace Game::Scripts::UIComputer {

@@ -10,13 +10,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "src/analytics/GameTracking.h"
+#include "src/computer/TextLocalizedChange.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
@@ -187,7 +187,7 @@ void SetPriceView::OnOkClick() {
   GameTracking::SetPriceSuccess(product ? product->itemName : std::string(), profit, energyCost);
   if (auto* tutorial = TutorialManager::instance()) tutorial->SetPriceOnChangeOK();
   currentTagPrice = tempTagPrice;
-  if (auto* gm = GameManager::instance; gm && product) gm->_OnChangeTagPrice(product, tempTagPrice);
+  if (auto* gm = GameManager::instance; gm && product) gm->_OnChangeTagPrice.Invoke(product, tempTagPrice);
   Hide();
 }
 

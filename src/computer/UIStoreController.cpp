@@ -5,8 +5,8 @@
 #include "engine/ui/UiEventSystem.h"
 #include "src/analytics/GameTracking.h"
 #include "src/computer/ComputerToggle.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
 

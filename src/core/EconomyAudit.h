@@ -2,14 +2,10 @@
 // The run's books of money and product units. Every gain and charge of the economy and every
 // unit that comes into the store or leaves it is counted where it happens; the run report then
 // checks that the end matches the start plus what was counted, so no operation creates or loses
-// money or stock behind the economy's back.
+// money or stock behind the economy's back (src/coordinator/AuditReport.h).
 #include <cstdint>
 
 #include "engine/app/Engine.h"
-
-namespace engine {
-class Json;
-}
 
 namespace Game::Scripts {
 
@@ -57,11 +53,5 @@ class EconomyAudit final : public engine::EngineService {
  private:
   bool begun_ = false;
 };
-
-/// Units in the running store now: on shelves, in boxes, in customers' hands and on the counters.
-int64_t UnitsInStore();
-
-/// Adds the "audit" object to the run report.
-void FillAuditReport(engine::Engine& engine, engine::Json& report);
 
 }  // namespace Game::Scripts

@@ -96,7 +96,7 @@ bool UserData::Spend(float aMoney) {
   money -= aMoney;
   EconomyAudit::Current().Charge(aMoney);
   PlayerDataPref::SpendMoney(aMoney);
-  updateResource();
+  updateResource.Invoke();
   return true;
 }
 
@@ -108,8 +108,8 @@ void UserData::AddCash(float value) {
   money += value;
   EconomyAudit::Current().Gain(value);
   PlayerDataPref::endDayData().totalRev += value;
-  updateResource();
-  addCash(value);
+  updateResource.Invoke();
+  addCash.Invoke(value);
   PlayerDataPref::EarnMoney(value);
   if (TutorialManager* tutorial = TutorialManager::instance()) tutorial->LoadStep();
 }
@@ -117,7 +117,7 @@ void UserData::AddCash(float value) {
 void UserData::AddE(int value) {
   energy = SaturatingAdd(energy, value);
   PlayerDataPref::EarnEnergy(value);
-  updateResource();
+  updateResource.Invoke();
 }
 
 bool UserData::CanSpendEnergy(int aEnergy) const {
@@ -132,7 +132,7 @@ bool UserData::SpendEnergy(int aEnergy) {
   if (energy < aEnergy) return false;
   energy -= aEnergy;
   PlayerDataPref::SpendEnergy(aEnergy);
-  updateResource();
+  updateResource.Invoke();
   return true;
 }
 
@@ -152,7 +152,7 @@ void UserData::AddStoreExp(int exp) {
     GameTracking::LevelStart();
     if (MainUI::LevelUpPanel* panel = MainUI::LevelUpPanel::instance()) panel->Show();
   }
-  updateStoreLevel();
+  updateStoreLevel.Invoke();
 }
 
 int UserData::GetExpMAX() const {

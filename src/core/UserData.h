@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/core/CallbackList.h"
+#include "engine/core/ListenerList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/SectionSOData.h"
 
@@ -29,11 +29,11 @@ class UserData {
   std::string USER_TYPE;
 
   /// After money or energy changed.
-  CallbackList<> updateResource;
+  engine::ListenerList<> updateResource;
   /// After cash was added, with the amount.
-  CallbackList<float> addCash;
+  engine::ListenerList<float> addCash;
   /// After every experience gain.
-  CallbackList<> updateStoreLevel;
+  engine::ListenerList<> updateStoreLevel;
 
   /// The stored record ("userData"), or a new player when there is none or it cannot be read.
   /// Values a broken record holds that would create value or break the level rules are repaired

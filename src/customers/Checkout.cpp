@@ -12,22 +12,22 @@
 #include "engine/scene/Layers.h"
 #include "engine/tween/TweenEngine.h"
 #include "src/analytics/GameTracking.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/EconomyAudit.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/Business.h"
+#include "src/customers/CashOutMainUI.h"
 #include "src/customers/Customer.h"
 #include "src/customers/MoneyObject.h"
 #include "src/customers/PaymentScreen.h"
-#include "src/customers/SalesTotals.h"
+#include "src/customers/SaleBooking.h"
+#include "src/floor/HighlightControl.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/CashOutMainUI.h"
 #include "src/hud/UIController.h"
-#include "src/player/HighlightControl.h"
 #include "src/player/Player.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -389,10 +389,7 @@ void Checkout::OnCheckCredit() {
     Refuse();
     return;
   }
-  PlayerDataPref::userData().AddCash(totalPrice);
-  PlayerDataPref::checkoutProperty().cash_earn += totalPrice;
-  SalesTotals::Of(engine()).revenue += totalPrice;
-  OnPayBackDone();
+  OnPayBackDone(Sale{SaleKind::Card, totalPrice, totalPrice});
 }
 
 void Checkout::CashOutOnClick(float number) {
@@ -435,15 +432,11 @@ void Checkout::OnCashBack() {
     return;
   }
   // Too much change is accepted: the player then earns less than the bill.
-  const float earned = reviceCash - givingCash;
-  user.AddCash(earned);
-  PlayerDataPref::checkoutProperty().cash_earn += earned;
-  SalesTotals::Of(engine()).revenue += earned;
-  OnPayBackDone();
+  OnPayBackDone(Sale{SaleKind::Cash, totalPrice, reviceCash - givingCash});
 }
 
-void Checkout::OnPayBackDone() {
-  PlayerDataPref::AddCustomer();
+void Checkout::OnPayBackDone(const Sale& sale) {
+  SaleBooking::Of(engine()).Book(sale);
   if (auto* tutorial = TutorialManager::instance()) tutorial->PerformCheckout();
   const int drop = PlayerDataPref::DropTracking();
   if (drop > 10 && drop <= 15) {
@@ -463,8 +456,6 @@ void Checkout::OnPayBackDone() {
   if (Customer* c = served.get()) c->EndShopping();
   GetNextCustomer();
   ClearMoney();
-  ++SalesTotals::Of(engine()).customersServed;
-  PlayerDataPref::userData().AddStoreExp();
   if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
 }
 
@@ -535,20 +526,13 @@ engine::Routine Checkout::AutoSaleRoutine() {
     c->HandMoneyEnd();
   }
   co_await engine::WaitSeconds{2};
-  EndDayData& day = PlayerDataPref::endDayData();
-  day.totalCustomers += 1;
-  UserData& user = PlayerDataPref::userData();
-  user.AddCash(totalPrice);
-  SalesTotals& totals = SalesTotals::Of(engine());
-  totals.revenue += totalPrice;
-  ++totals.customersServed;
+  SaleBooking::Of(engine()).Book(Sale{SaleKind::Cashier, totalPrice, totalPrice});
   if (auto* panel = CashPanel()) panel->ResetAll();
   Reset();
   RemoveCustomer(served.get());
   if (Customer* c = served.get()) c->EndShopping();
   GetNextCustomer();
   ClearMoney();
-  user.AddStoreExp();
   isReadyCheckout = false;
   autoRunning_ = false;
 }

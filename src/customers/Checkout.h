@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/customers/SaleBooking.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -161,7 +162,7 @@ class Checkout : public engine::Component {
   void ChangeToCredit();
   void ChangeToCashBack();
   void SpawnMoneyObject(float value);
-  void OnPayBackDone();
+  void OnPayBackDone(const Sale& sale);
   void Reset();
   void ClearMoney();
   void Refuse();

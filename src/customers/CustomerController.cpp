@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "src/coordinator/GameManager.h"
 #include "src/core/CurrentEngine.h"
-#include "src/core/GameManager.h"
 #include "src/customers/Customer.h"
 #include "src/floor/PoolingController.h"
 #include "src/tutorial/TutorialManager.h"

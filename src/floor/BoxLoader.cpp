@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CardBoxData.h"
-#include "src/core/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"

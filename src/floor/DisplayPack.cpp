@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/HighlightManager.h"
 #include "src/hud/UIController.h"
-#include "src/player/HighlightControl.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -170,8 +170,8 @@ void DisplayPack::Start() {
   if (listItems.empty()) ShowLabel(false);
   if (subscribed_) return;
   if (auto* gm = GameManager::instance) {
-    priceListener_ =
-        gm->_OnChangeTagPrice.Add([self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
+    priceListener_ = gm->_OnChangeTagPrice.AddListener(
+        [self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
           if (auto* p = self.get()) p->OnChangeTagPrice(item, price);
         });
     subscribed_ = true;
@@ -179,17 +179,17 @@ void DisplayPack::Start() {
 }
 
 void DisplayPack::OnEnable() {
-  cubeListener_ = MainUI::HighlightManager::DisplayCubeListener().Add([this](DisplayPack* p) { ShowCube(p); });
+  cubeListener_ = MainUI::HighlightManager::DisplayCubeListener().AddListener([this](DisplayPack* p) { ShowCube(p); });
 }
 
 void DisplayPack::OnDisable() {
-  MainUI::HighlightManager::DisplayCubeListener().Remove(cubeListener_);
+  MainUI::HighlightManager::DisplayCubeListener().RemoveListener(cubeListener_);
   cubeListener_ = 0;
 }
 
 void DisplayPack::OnDestroy() {
   if (subscribed_)
-    if (auto* gm = GameManager::instance) gm->_OnChangeTagPrice.Remove(priceListener_);
+    if (auto* gm = GameManager::instance) gm->_OnChangeTagPrice.RemoveListener(priceListener_);
 }
 
 }  // namespace Game::Scripts::GamePlay

@@ -3,8 +3,8 @@
 #include "engine/locale/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "src/hud/HighlightManager.h"
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -23,13 +23,13 @@ void DisplayPriceControl::SetQuantity(int count) {
 }
 
 void DisplayPriceControl::OnEnable() {
-  listener_ = MainUI::HighlightManager::PriceTagHighlightListener().Add([this](DisplayPriceControl* target) {
+  listener_ = MainUI::HighlightManager::PriceTagHighlightListener().AddListener([this](DisplayPriceControl* target) {
     if (auto* h = hl.get()) h->SetHighLight(target == this);
   });
 }
 
 void DisplayPriceControl::OnDisable() {
-  MainUI::HighlightManager::PriceTagHighlightListener().Remove(listener_);
+  MainUI::HighlightManager::PriceTagHighlightListener().RemoveListener(listener_);
   listener_ = 0;
 }
 

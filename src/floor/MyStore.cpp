@@ -6,7 +6,7 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"

@@ -6,9 +6,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
-#include "src/core/GameManager.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/Business.h"
 #include "src/customers/Customer.h"
@@ -16,9 +16,9 @@
 #include "src/floor/BoxLoader.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/floor/HighlightControl.h"
 #include "src/floor/ProductItem.h"
 #include "src/floor/TrashItem.h"
-#include "src/player/HighlightControl.h"
 
 namespace Game::Scripts::GamePlay {
 

@@ -1,7 +1,7 @@
 #include "src/floor/ProductItem.h"
 
 #include "engine/physics/Collider.h"
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightControl.h"
 
 namespace Game::Scripts::GamePlay {
 

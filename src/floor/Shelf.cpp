@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
-#include "src/core/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/customers/ShopInteractionPoint.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/floor/HighlightControl.h"
 #include "src/floor/MyStore.h"
+#include "src/floor/PlacingMode.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
-#include "src/player/HighlightControl.h"
-#include "src/player/PlacingMode.h"
 
 namespace Game::Scripts::GamePlay {
 

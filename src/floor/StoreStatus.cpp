@@ -3,8 +3,8 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "src/core/DayNightCycle.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/DayNightCycle.h"
+#include "src/coordinator/GameManager.h"
 #include "src/hud/UIController.h"
 #include "src/tutorial/TutorialManager.h"
 

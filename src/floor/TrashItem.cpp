@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "src/core/PlayerDataPref.h"
+#include "src/floor/HighlightControl.h"
 #include "src/floor/PoolingController.h"
-#include "src/player/HighlightControl.h"
 
 namespace Game::Scripts::GamePlay {
 

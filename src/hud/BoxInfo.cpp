@@ -5,9 +5,9 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/CardBox.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/tern_library/common/TweenHelper.h"
 
 namespace Game::Scripts::MainUI {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Label.h"
-#include "src/hud/TextLocalizedChange.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/tern_library/common/DelayCallMaster.h"
 
 namespace Game::Scripts::MainUI {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "src/computer/UIStoreController.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/ads/ConstValue.h"

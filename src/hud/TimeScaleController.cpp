@@ -1,8 +1,8 @@
 #include "src/hud/TimeScaleController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/ads/AdsManager.h"

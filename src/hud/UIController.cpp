@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/locale/Localization.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Utf8.h"
 #include "src/computer/Cart.h"
 #include "src/computer/ComputerToggle.h"
 #include "src/computer/FurnitureView.h"
@@ -20,9 +20,10 @@
 #include "src/computer/SetPriceView.h"
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/computer/UIStoreController.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/DisplayPriceControl.h"
 #include "src/hud/BoxInfo.h"
@@ -31,7 +32,6 @@
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
 #include "src/hud/SuggestPanel.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
@@ -481,13 +481,13 @@ void UIController::Start() {
 void UIController::OnEnable() {
   UserData& user = PlayerDataPref::userData();
   engine::Ref<UIController> self(this);
-  resourceListener_ = user.updateResource.Add([self] {
+  resourceListener_ = user.updateResource.AddListener([self] {
     if (UIController* hud = self.get()) hud->UpdateUI();
   });
-  levelListener_ = user.updateStoreLevel.Add([self] {
+  levelListener_ = user.updateStoreLevel.AddListener([self] {
     if (UIController* hud = self.get()) hud->UpdateStoreLevel();
   });
-  cashListener_ = user.addCash.Add([self](float value) {
+  cashListener_ = user.addCash.AddListener([self](float value) {
     if (UIController* hud = self.get())
       if (EarnMoney* earn = hud->earnMoney.get()) earn->Init(value);
   });
@@ -495,9 +495,9 @@ void UIController::OnEnable() {
 
 void UIController::OnDisable() {
   UserData& user = PlayerDataPref::userData();
-  user.updateResource.Remove(resourceListener_);
-  user.updateStoreLevel.Remove(levelListener_);
-  user.addCash.Remove(cashListener_);
+  user.updateResource.RemoveListener(resourceListener_);
+  user.updateStoreLevel.RemoveListener(levelListener_);
+  user.addCash.RemoveListener(cashListener_);
 }
 
 void UIController::SetLocalized(engine::Label* label, const std::string& key, int argument) {

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/core/ProductSOData.h"
 #include "src/core/RowTemplate.h"
 #include "src/hud/RewardItem.h"
-#include "src/hud/TextLocalizedChange.h"
 
 namespace Game::Scripts::MainUI {
 

@@ -7,7 +7,6 @@
 #include "engine/app/Engine.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,10 +15,11 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "src/analytics/GameTracking.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
-#include "src/core/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/Business.h"
@@ -28,16 +28,16 @@
 #include "src/floor/CardBox.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/StoreStatus.h"
 #include "src/floor/TrashItem.h"
-#include "src/hud/HighlightManager.h"
 #include "src/hud/HireCashierPopup.h"
 #include "src/hud/UIController.h"
-#include "src/player/HighlightControl.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -124,10 +124,17 @@ void Player::Update() {
 void Player::OnJoyMove(engine::Vec2 assit) {
   if (!Finite(assit)) return;
   direction = assit;
+  if (auto* audio = AudioManager::Ins()) audio->PlayFootAud();
 }
 
 void Player::OnJoyEnd() {
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
   direction = engine::Vec2(0);
+}
+
+void Player::OnDisable() {
+  // The footsteps play on the persistent audio player: they must not outlive the walker.
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
 }
 
 void Player::Move() {
@@ -277,12 +284,12 @@ void Player::HandleTarget() {
       // The first counter reached is kept until the view leaves every target.
       if (!checkoutTable) checkoutTable = checkout;
     }
-    HighlightManager::PriceTagHighlightListener()(B || F ? nullptr : displayPrice.get());
-    if (slot) HighlightManager::DisplayCubeListener()(carried && carried->isOpen ? slot : nullptr);
+    HighlightManager::PriceTagHighlightListener().Invoke(B || F ? nullptr : displayPrice.get());
+    if (slot) HighlightManager::DisplayCubeListener().Invoke(carried && carried->isOpen ? slot : nullptr);
   } else {
     ReleaseHighlight();
     targetDisplayPack.reset();
-    HighlightManager::DisplayCubeListener()(nullptr);
+    HighlightManager::DisplayCubeListener().Invoke(nullptr);
   }
   if (carried && hud) hud->LoadTextItemInBox(carried->UnitCount());
 }
@@ -666,6 +673,7 @@ void Player::CreateFuniture(const std::string& furnitureTemplate) {
 void Player::Lock() {
   state = STATE::LOCK;
   direction = engine::Vec2(0);
+  if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
   if (auto* gm = GameManager::instance; gm && gm->joyStick) gm->joyStick->SetActive(false);
 }
 

@@ -138,6 +138,7 @@ class Player : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
   void Update() override;
 
   template <class V>

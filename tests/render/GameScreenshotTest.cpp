@@ -9,6 +9,7 @@
 #include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/ImageFile.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GrocerRun.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ TEST(GameScreenshotTest, TheStoreAndTheHudAreDrawn) {
     ASSERT_TRUE(prefs.Flush());
   }
   const auto shot = dir.path() / "shot.png";
-  const std::string command = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer --seconds 5 --data-dir " +
-                              (dir.path() / "data").string() + " --screenshot " + shot.string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto run = grocer::testing::RunGrocer("--seconds 5 --max-fps 0 --data-dir " + (dir.path() / "data").string() +
+                                              " --screenshot " + shot.string());
+  ASSERT_EQ(run.status, 0);
   std::string error;
   auto image = engine::ImageFile::ReadPng(shot, error);
   ASSERT_TRUE(image) << error;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
@@ -16,6 +14,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GrocerRun.h"
 
 using namespace engine;
 
@@ -26,26 +25,23 @@ TEST(GameWindowTest, ScreenshotAtExitAndFrameTimesInTheReport) {
   grocer::testing::TempDir dir;
   const auto shot = dir.path() / "shots" / "end.png";
   const auto report = dir.path() / "r.json";
-  const std::string command = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer --seconds 1 --data-dir " +
-                              (dir.path() / "data").string() + " --screenshot " + shot.string() + " --report " +
-                              report.string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto run = grocer::testing::RunGrocer(
+      "--seconds 1 --max-fps 0 --data-dir " + (dir.path() / "data").string() + " --screenshot " + shot.string(),
+      report);
+  ASSERT_EQ(run.status, 0);
   std::string error;
   auto image = ImageFile::ReadPng(shot, error);
   ASSERT_TRUE(image) << error;
   EXPECT_EQ(image->width, 1280);
   EXPECT_EQ(image->height, 720);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = Json::Parse(text.str());
-  ASSERT_TRUE(json) << text.str();
+  const auto& json = run.report;
+  ASSERT_TRUE(json);
   for (const char* key : {"fps", "frameMsP50", "frameMsP99"}) {
-    ASSERT_TRUE(json->Find(key) && json->Find(key)->isNumber()) << key << " in " << text.str();
+    ASSERT_TRUE(json->Find(key) && json->Find(key)->isNumber()) << key;
     EXPECT_GT(json->Find(key)->AsNumber(), 0) << key;
   }
   EXPECT_LE(json->Find("frameMsP50")->AsNumber(), json->Find("frameMsP99")->AsNumber());
-  EXPECT_EQ(json->Find("errors")->size(), 0u) << text.str();
+  EXPECT_EQ(json->Find("errors")->size(), 0u);
 }
 
 TEST(GameWindowTest, TexturesComeFromTheAssetsFolderTheRightWayUp) {

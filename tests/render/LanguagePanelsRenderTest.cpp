@@ -14,7 +14,7 @@
 #include "engine/ui/UiDirection.h"
 #include "engine/ui/UiEventSystem.h"
 #include "src/computer/UIStoreController.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
 #include "tests/render/TextFit.h"

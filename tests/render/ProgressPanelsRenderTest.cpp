@@ -16,7 +16,7 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
 #include "src/computer/UIStoreController.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Business.h"
 #include "src/customers/BusinessController.h"

@@ -4,30 +4,23 @@
 // midnight. Each run is its own process, as a player starts the game.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GrocerRun.h"
 
 namespace {
-
-const std::string kGrocer = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer";
 
 // Three days take about 15 s in a release build and under 2 minutes under the sanitizers.
 constexpr int kDays = 3;
 
 std::optional<engine::Json> RunGrocer(const std::string& args, const std::filesystem::path& report) {
-  const std::string cmd = kGrocer + " --headless " + args + " --report " + report.string() + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::Json::Parse(text.str());
+  auto run = grocer::testing::RunGrocer("--headless " + args, report);
+  if (run.status != 0) return std::nullopt;
+  return run.report;
 }
 
 double Number(const engine::Json& report, const std::string& path) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameSetup.h"
 #include "tests/support/CashierScene.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "src/core/CommonHelper.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/SalesTotals.h"
-#include "src/hud/CashOutMainUI.h"
+#include "src/customers/CashOutMainUI.h"
 #include "src/hud/UIController.h"
 #include "tests/support/CustomerScene.h"
 

@@ -2,14 +2,11 @@
 // and the deliveries still on their way.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GrocerRun.h"
 
 namespace {
 
@@ -25,15 +22,11 @@ TEST(CustomerReportTest, TheReportCountsSalesCustomersAndDeliveries) {
                            R"({"currentTime":20,"cardItems":[{"item":{"instanceID":1004},"count":1}]})");
     seed.prefs().Flush();
   }
-  const std::string grocer = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer";
-  const std::string command = grocer + " --headless --seconds 5 --data-dir " + (dir.path() / "data").string() +
-                              " --report " + report.string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto json = engine::Json::Parse(text.str());
-  ASSERT_TRUE(json) << text.str();
+  const auto run =
+      grocer::testing::RunGrocer("--headless --seconds 5 --data-dir " + (dir.path() / "data").string(), report);
+  ASSERT_EQ(run.status, 0);
+  const auto& json = run.report;
+  ASSERT_TRUE(json);
   for (const char* key : {"customersServed", "customersInStore"}) {
     const engine::Json* v = json->Find(key);
     ASSERT_TRUE(v && v->isNumber()) << key;

@@ -11,7 +11,7 @@
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/UIStoreController.h"
-#include "src/core/GameSetup.h"
+#include "src/coordinator/GameSetup.h"
 #include "src/floor/DeliveryManager.h"
 #include "tests/support/HudScene.h"
 

@@ -2,27 +2,18 @@
 // seconds, saves on quitting and reports the store; a second run reads the save back unchanged.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GrocerRun.h"
 
 namespace {
 
-const std::string kGrocer = std::string(GROCER_BINARY_DIR) + "/apps/grocer/grocer";
-
 std::optional<engine::Json> RunGame(const std::filesystem::path& data, const std::filesystem::path& report) {
-  const std::string cmd = kGrocer + " --headless --seconds 10 --data-dir " + data.string() + " --report " +
-                          report.string() + " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::Json::Parse(text.str());
+  auto run = grocer::testing::RunGrocer("--headless --seconds 10 --data-dir " + data.string(), report);
+  if (run.status != 0) return std::nullopt;
+  return run.report;
 }
 
 std::map<std::string, std::string> Saved(const std::filesystem::path& data) {

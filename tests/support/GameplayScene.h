@@ -6,8 +6,8 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
-#include "src/core/GameComponents.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameComponents.h"
+#include "src/coordinator/GameManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace grocer::testing {

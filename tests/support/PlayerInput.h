@@ -10,13 +10,13 @@
 
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
-#include "src/core/GameManager.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/player/Player.h"
 

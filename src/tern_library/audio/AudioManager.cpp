@@ -1,10 +1,7 @@
 #include "src/tern_library/audio/AudioManager.h"
 
-#include "engine/app/SceneManager.h"
-#include "engine/audio/AudioService.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/scene/Scene.h"
-#include "src/tern_library/common/LoadSource.h"
+#include "src/tern_library/audio/PlayAudioChannelSO.h"
+#include "src/tern_library/audio/PlayListAudioChannelSO.h"
 
 namespace Tern_Library::Audio {
 
@@ -12,65 +9,62 @@ AudioManager* AudioManager::Ins() {
   return Common::LoadSource::LoadObject<AudioManager>(AssetName);
 }
 
-void AudioManager::Play(const std::string& clip, bool loop, const char* voiceName) {
-  if (clip.empty()) return;
-  engine::Engine* e = engine::Engine::Current();
-  if (!e || !e->RequireService<engine::AudioService>().Clip(clip)) return;
-  engine::Scene& hub = e->scenes().persistent();
-  engine::SceneNode* node = hub.FindByName(voiceName, true);
-  if (!node) node = hub.CreateNode(voiceName);
-  auto* source = node->GetComponent<engine::AudioSource>();
-  if (!source) {
-    source = node->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-  }
-  source->loop = loop;
-  source->SetClip(clip);
-  source->Play();
-  if (loop) music_ = source;
+void AudioManager::Play(const std::string& sound) {
+  if (auto* s = Sound<PlayAudioChannelSO>(sound)) s->Play();
 }
 
 void AudioManager::PlayBackgroundMusic() {
-  Play(backgroundMusic, true, "Audio music");
+  Play(backgroundMusic);
 }
 
 void AudioManager::StopBackgroundMusic() {
-  if (auto* m = music_.get()) m->Stop();
+  if (auto* s = Sound<PlayAudioChannelSO>(backgroundMusic)) s->Stop();
 }
 
 void AudioManager::PlayAudClick() {
-  Play(clickAud, false, "Audio click");
+  Play(clickAud);
 }
-void AudioManager::PlayAudThrowItem() {
-  Play(throwItem, false, "Audio throw");
-}
-void AudioManager::PlayPlaceItem() {
-  Play(placeItem, false, "Audio place");
-}
-void AudioManager::PlayOpenBox() {
-  Play(openbox, false, "Audio box");
-}
-
 void AudioManager::PlayAudCheckOutSuccess() {
-  Play(checkOutSuccessAud, false, "Audio checkout");
+  Play(checkOutSuccessAud);
 }
 void AudioManager::PlayAudCheckOutFail() {
-  Play(checkOutFailAud, false, "Audio checkout");
+  Play(checkOutFailAud);
 }
 void AudioManager::PlayAudClickNumber() {
-  Play(clickNumber, false, "Audio number");
+  Play(clickNumber);
+}
+void AudioManager::PlayAudThrowItem() {
+  Play(throwItem);
+}
+void AudioManager::PlayPlaceItem() {
+  Play(placeItem);
+}
+void AudioManager::PlayOpenBox() {
+  Play(openbox);
 }
 void AudioManager::PlayCoin() {
-  Play(coin, false, "Audio coin");
+  Play(coin);
 }
 void AudioManager::PlayMoney() {
-  Play(money, false, "Audio money");
+  Play(money);
 }
 void AudioManager::PlayNoti() {
-  Play(noti, false, "Audio noti");
+  Play(noti);
 }
 void AudioManager::PlayShipNoti() {
-  Play(shipNoti, false, "Audio ship");
+  Play(shipNoti);
+}
+
+void AudioManager::PlayFootAud() {
+  if (playFoodAud) return;
+  if (auto* steps = Sound<PlayListAudioChannelSO>(footAud)) steps->Play();
+  playFoodAud = true;
+}
+
+void AudioManager::StopFootAud() {
+  if (!playFoodAud) return;
+  if (auto* steps = Sound<PlayListAudioChannelSO>(footAud)) steps->Stop();
+  playFoodAud = false;
 }
 
 }  // namespace Tern_Library::Audio

@@ -1,19 +1,15 @@
 #pragma once
-// The game's sound catalogue: the asset "Audio Manager" names the clip of every sound, with one
-// operation per sound.
-//
-// Unfinished: the library's channel player (voice pool, channels, mixer routing, fades,
-// playlists) comes with the audio work. Until then each sound plays once on a voice of its own
-// under the persistent scene when its clip is in the clip catalogue, and is silent otherwise.
+// The game's sound catalogue: the asset "Audio Manager" names the sound asset of every sound
+// (resources of the kinds PlayAudioChannelSO and PlayListAudioChannelSO), with one operation per
+// sound. An empty name, or a sound asset that is missing, plays nothing.
 #include <string>
 
-#include "engine/scene/Object.h"
-
-namespace engine {
-class AudioSource;
-}
+#include "src/tern_library/common/LoadSource.h"
 
 namespace Tern_Library::Audio {
+
+class PlayAudioChannelSO;
+class PlayListAudioChannelSO;
 
 class AudioManager {
  public:
@@ -22,57 +18,71 @@ class AudioManager {
   /// The asset of the running engine, loaded on first use; null (logged) when it is missing.
   static AudioManager* Ins();
 
-  // Clip names in the clip catalogue; empty means the sound has no clip.
+  // Resource names of the sound assets.
   std::string backgroundMusic;
   std::string clickAud;
+  std::string checkOutSuccessAud;
+  std::string checkOutFailAud;
+  /// A keypad key, and a product scanned.
+  std::string clickNumber;
   std::string throwItem;
   std::string placeItem;
   std::string openbox;
-  std::string checkOutSuccessAud;
-  std::string checkOutFailAud;
-  std::string clickNumber;
   std::string coin;
   std::string money;
+  /// A reward box arrived.
   std::string noti;
+  /// A delivery arrived.
   std::string shipNoti;
+  /// The footstep playlist.
+  std::string footAud;
+  /// The footstep playlist runs.
+  bool playFoodAud = false;
+
+  /// The sound asset named `name` (a field of this asset); null when empty or missing.
+  template <class T>
+  static T* Sound(const std::string& name) {
+    return name.empty() ? nullptr : Common::LoadSource::LoadObject<T>(name);
+  }
 
   void PlayBackgroundMusic();
   void StopBackgroundMusic();
   void PlayAudClick();
-  void PlayAudThrowItem();
-  void PlayPlaceItem();
-  void PlayOpenBox();
   void PlayAudCheckOutSuccess();
   void PlayAudCheckOutFail();
   void PlayAudClickNumber();
-  /// Change of less than 0.8 laid out.
+  void PlayAudThrowItem();
+  void PlayPlaceItem();
+  void PlayOpenBox();
+  /// The direct plays of the coin, money and notification sounds.
   void PlayCoin();
-  /// Change of 0.8 or more laid out.
   void PlayMoney();
-  /// A reward box arrived.
   void PlayNoti();
-  /// A delivery arrived.
   void PlayShipNoti();
+  /// Starts the footsteps unless they already run.
+  void PlayFootAud();
+  /// Stops the footsteps when they run.
+  void StopFootAud();
 
   template <class V>
   void VisitFields(V& v) {
     v("backgroundMusic", backgroundMusic);
     v("clickAud", clickAud);
-    v("throwItem", throwItem);
-    v("placeItem", placeItem);
-    v("openbox", openbox);
     v("checkOutSuccessAud", checkOutSuccessAud);
     v("checkOutFailAud", checkOutFailAud);
     v("clickNumber", clickNumber);
+    v("throwItem", throwItem);
+    v("placeItem", placeItem);
+    v("openbox", openbox);
     v("coin", coin);
     v("money", money);
     v("noti", noti);
     v("shipNoti", shipNoti);
+    v("footAud", footAud);
   }
 
  private:
-  void Play(const std::string& clip, bool loop, const char* voiceName);
-  engine::Ref<engine::AudioSource> music_;
+  static void Play(const std::string& sound);
 };
 
 }  // namespace Tern_Library::Audio

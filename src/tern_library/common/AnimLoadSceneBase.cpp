@@ -8,7 +8,7 @@ void AnimLoadSceneBase::SetupDefault() {
   node().SetActive(false);
 }
 
-void AnimLoadSceneBase::BeforeLoad(const std::string&, std::function<void()> onComplete) {
+void AnimLoadSceneBase::BeforeLoad(const std::string&, const std::function<void()>& onComplete) {
   if (onComplete) onComplete();
 }
 

@@ -12,7 +12,7 @@ class AnimLoadSceneBase : public engine::Component {
   /// Right after spawning: hides the animation.
   virtual void SetupDefault();
   /// Before the load starts; the load starts when `onComplete` runs (at once by default).
-  virtual void BeforeLoad(const std::string& sceneName, std::function<void()> onComplete);
+  virtual void BeforeLoad(const std::string& sceneName, const std::function<void()>& onComplete);
   /// The asynchronous load has started.
   virtual void StartLoad(const std::string& sceneName) = 0;
   /// Progress of the load, 0..1, every frame while it runs.

@@ -6,7 +6,6 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/NullAudioDevice.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -94,28 +93,21 @@ TEST_F(AudioSourceTest, MixerParameterAndMuteReachTheVoicesTheDeviceHears) {
   s->volume = 0.5f;
   s->outputAudioMixerGroup = "Main/MUSIC";
   s->Play();
-  auto device = std::make_unique<NullAudioDevice>();
-  NullAudioDevice* null = device.get();
-  audio().SetDevice(std::move(device));
-  Step();
-  ASSERT_EQ(null->lastVoices().size(), 1u);
-  EXPECT_EQ(null->lastVoices()[0].clip->name, "music");
-  EXPECT_NEAR(null->lastVoices()[0].gain, 0.5f, 1e-6);
+  const auto& voices = audio().ActiveVoices();
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_EQ(voices[0].clip->name, "music");
+  EXPECT_NEAR(voices[0].gain, 0.5f, 1e-6);
 
   ASSERT_TRUE(audio().Mixer("Main")->SetFloat("V_MUSIC", -6.0206f));
-  Step();
-  EXPECT_NEAR(null->lastVoices()[0].gain, 0.25f, 1e-4);
+  EXPECT_NEAR(audio().ActiveVoices()[0].gain, 0.25f, 1e-4);
   ASSERT_TRUE(audio().Mixer("Main")->SetFloat("V_MUSIC", -80));
-  Step();
-  EXPECT_EQ(null->lastVoices()[0].gain, 0);
+  EXPECT_EQ(audio().ActiveVoices()[0].gain, 0);
   ASSERT_TRUE(audio().Mixer("Main")->SetFloat("V_MUSIC", 0));
   s->mute = true;
-  Step();
-  ASSERT_EQ(null->lastVoices().size(), 1u);  // muted sources keep playing
-  EXPECT_EQ(null->lastVoices()[0].gain, 0);
+  ASSERT_EQ(audio().ActiveVoices().size(), 1u);  // muted sources keep playing
+  EXPECT_EQ(audio().ActiveVoices()[0].gain, 0);
   s->Stop();
-  Step();
-  EXPECT_TRUE(null->lastVoices().empty());
+  EXPECT_TRUE(audio().ActiveVoices().empty());
 }
 
 TEST_F(AudioSourceTest, SceneFilesConfigureSourcesByField) {

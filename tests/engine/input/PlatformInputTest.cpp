@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Utf8.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/FontCatalog.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/Utf8.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiScene.h"
 

@@ -48,7 +48,7 @@ TEST(VideoDecoderTest, DecodesEveryFrameInOrderAndRewinds) {
     hues.push_back(HueAt(frame.rgba, 32 * 8 + 16));
   }
   EXPECT_TRUE(decoder->error().empty()) << decoder->error();
-  const std::vector<Hue> expected{Hue::Red, Hue::Red, Hue::Red, Hue::Red, Hue::Red,
+  const std::vector<Hue> expected{Hue::Red,  Hue::Red,  Hue::Red,  Hue::Red,  Hue::Red,
                                   Hue::Blue, Hue::Blue, Hue::Blue, Hue::Blue, Hue::Blue};
   EXPECT_EQ(hues, expected);
 

@@ -5,14 +5,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "src/computer/SetPriceView.h"
-#include "src/core/GameManager.h"
+#include "src/computer/TextLocalizedChange.h"
+#include "src/coordinator/GameManager.h"
 #include "src/core/ItemDataList.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/ProductItem.h"
 #include "src/floor/Shelf.h"
-#include "src/hud/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tutorial/TutorialManager.h"
 #include "tests/support/HudScene.h"
@@ -116,7 +116,7 @@ TEST_F(PriceTest, ConfirmingChargesTheEnergyAndPricesEverySlotOfTheProduct) {
   EXPECT_EQ(popup().textProductName->text, "Still Water");
   EXPECT_EQ(popup().textMarketPrice->label()->text, "Market price: $0.85");
   std::vector<float> raised;
-  gm()._OnChangeTagPrice.Add([&](const ProductSOData* p, float price) {
+  gm()._OnChangeTagPrice.AddListener([&](const ProductSOData* p, float price) {
     EXPECT_EQ(p, water);
     raised.push_back(price);
   });

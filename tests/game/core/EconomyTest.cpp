@@ -57,7 +57,7 @@ TEST_F(EconomyTest, AtMostOneLevelPerGain) {
     u.storeLevel = c.level;
     u.storeExp = c.exp;
     int redraws = 0;
-    u.updateStoreLevel.Add([&] { ++redraws; });
+    u.updateStoreLevel.AddListener([&] { ++redraws; });
     u.AddStoreExp(c.gain);
     EXPECT_EQ(u.storeLevel, c.level2) << c.level << "/" << c.exp << "+" << c.gain;
     EXPECT_EQ(u.storeExp, c.exp2) << c.level << "/" << c.exp << "+" << c.gain;
@@ -83,7 +83,7 @@ TEST_F(EconomyTest, LevelUpStartsTheLevelCountersAgain) {
 TEST_F(EconomyTest, SpendTakesAllOrNothing) {
   auto& u = user();
   int redraws = 0;
-  u.updateResource.Add([&] { ++redraws; });
+  u.updateResource.AddListener([&] { ++redraws; });
   EXPECT_FALSE(u.Spend(40.01f));
   EXPECT_FLOAT_EQ(u.money, 40);
   EXPECT_EQ(redraws, 0);
@@ -112,8 +112,8 @@ TEST_F(EconomyTest, SpendTakesAllOrNothing) {
 TEST_F(EconomyTest, GainsKeepRevenueCountersAndListenersInStep) {
   auto& u = user();
   std::vector<std::string> calls;
-  u.updateResource.Add([&] { calls.push_back("resource " + std::to_string(static_cast<int>(u.money))); });
-  u.addCash.Add([&](float v) { calls.push_back("cash " + std::to_string(static_cast<int>(v))); });
+  u.updateResource.AddListener([&] { calls.push_back("resource " + std::to_string(static_cast<int>(u.money))); });
+  u.addCash.AddListener([&](float v) { calls.push_back("cash " + std::to_string(static_cast<int>(v))); });
   u.AddCash(12);
   EXPECT_EQ(calls, (std::vector<std::string>{"resource 52", "cash 12"}));
   EXPECT_FLOAT_EQ(PlayerDataPref::endDayData().totalRev, 12);

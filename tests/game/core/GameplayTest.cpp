@@ -6,7 +6,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiEventSystem.h"
 #include "src/core/CustomConfig.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Customer.h"
 #include "src/floor/MyStore.h"

@@ -10,7 +10,7 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/prefs/SqlitePrefBackend.h"
 #include "src/core/CustomConfig.h"
-#include "src/core/GameComponents.h"
+#include "src/coordinator/GameComponents.h"
 #include "src/core/PlayerDataPref.h"
 #include "tests/game/core/CoreTest.h"
 #include "tests/game/core/StoreFixture.h"

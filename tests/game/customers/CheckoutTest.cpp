@@ -14,9 +14,9 @@
 #include "src/customers/PaymentScreen.h"
 #include "src/customers/SalesTotals.h"
 #include "src/customers/UIItemCheckOut.h"
-#include "src/hud/CashOutMainUI.h"
+#include "src/customers/CashOutMainUI.h"
 #include "src/hud/UIController.h"
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightControl.h"
 #include "tests/support/CustomerScene.h"
 
 namespace {

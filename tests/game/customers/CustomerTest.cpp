@@ -8,7 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/customers/ShopInteractionPoint.h"
 #include "src/floor/TrashItem.h"
 #include "src/hud/TimeScaleController.h"

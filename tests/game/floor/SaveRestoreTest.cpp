@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/prefs/PrefStore.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"

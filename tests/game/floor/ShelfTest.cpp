@@ -4,7 +4,7 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/ui/Label.h"
-#include "src/core/DayNightCycle.h"
+#include "src/coordinator/DayNightCycle.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
@@ -125,7 +125,7 @@ TEST_F(SlotTest, LabelFollowsCountsAndTheProductsTagPrice) {
 
   // A confirmed price reaches every slot of that product.
   Step();
-  gm()._OnChangeTagPrice(&snack, 3.0f);
+  gm()._OnChangeTagPrice.Invoke(&snack, 3.0f);
   EXPECT_EQ(label.priceText->text, "$3.00");
 }
 

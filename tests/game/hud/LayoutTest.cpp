@@ -23,7 +23,7 @@
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/SuggestPanel.h"
-#include "src/hud/TextLocalizedChange.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "tests/support/HudScene.h"
 
 using namespace Game::Scripts;

@@ -15,7 +15,7 @@
 #include "src/hud/BoxInfo.h"
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/SuggestPanel.h"
-#include "src/hud/TextLocalizedChange.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tern_library/ads/ConstValue.h"
 #include "tests/support/HudScene.h"

@@ -15,7 +15,7 @@
 #include "src/hud/RemoveAdsPopup.h"
 #include "src/hud/ReviewPopup.h"
 #include "src/hud/RewardItem.h"
-#include "src/hud/TextLocalizedChange.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/hud/TimeScaleController.h"
 #include "src/hud/UnlockItem.h"
 #include "tests/support/HudScene.h"

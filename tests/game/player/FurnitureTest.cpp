@@ -5,8 +5,8 @@
 
 #include "src/core/GameDataManager.h"
 #include "src/customers/ShopInteractionPoint.h"
-#include "src/player/HighlightControl.h"
-#include "src/player/PlacingMode.h"
+#include "src/floor/HighlightControl.h"
+#include "src/floor/PlacingMode.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace Game::Scripts;

@@ -11,8 +11,8 @@
 
 #include "src/customers/Checkout.h"
 #include "src/floor/TrashItem.h"
-#include "src/hud/HighlightManager.h"
-#include "src/player/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
+#include "src/floor/HighlightControl.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace Game::Scripts;

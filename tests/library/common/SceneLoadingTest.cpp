@@ -33,7 +33,7 @@ void Note(const std::string& entry) {
 struct ManualAnim : AnimLoadSceneBase {
   std::function<void()> finish;
   std::vector<float> progress;
-  void BeforeLoad(const std::string& sceneName, std::function<void()> onComplete) override {
+  void BeforeLoad(const std::string& sceneName, const std::function<void()>& onComplete) override {
     Note("BeforeLoad " + sceneName);
     onComplete();
   }

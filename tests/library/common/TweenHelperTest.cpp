@@ -15,7 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "tests/support/EngineTest.h"
 

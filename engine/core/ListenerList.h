@@ -1,0 +1,73 @@
+#pragma once
+// A list of listeners: widgets, input services and the game invoke them for button clicks, value
+// changes, finger gestures and the game's own notifications. A listener may be tied to an owner
+// and is skipped and dropped once the owner is gone.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/LifeGuard.h"
+
+namespace engine {
+
+/// Listeners called in the order they were added; safe to change while it is being invoked.
+template <class... Args>
+class ListenerList {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  /// Adds a listener; with an owner (a scene object) it is dropped once the owner is destroyed.
+  /// Returns an id for RemoveListener.
+  int AddListener(Listener listener) { return Add(std::move(listener), LifeGuard()); }
+  template <class Owner>
+  int AddListener(Listener listener, const Owner* owner) {
+    return Add(std::move(listener), LifeGuard(owner));
+  }
+  /// Removes one listener; false when the id is not (or no longer) listening.
+  bool RemoveListener(int id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if ((*it)->id == id) {
+        (*it)->removed = true;
+        entries_.erase(it);
+        return true;
+      }
+    return false;
+  }
+  void RemoveAllListeners() {
+    for (auto& e : entries_) e->removed = true;
+    entries_.clear();
+  }
+  /// Listeners whose owner is still alive.
+  size_t listenerCount() const {
+    size_t n = 0;
+    for (const auto& e : entries_) n += e->owner.alive() ? 1 : 0;
+    return n;
+  }
+  /// Calls every listener present when the call starts and not removed since.
+  void Invoke(Args... args) {
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->owner.alive(); });
+    const auto snapshot = entries_;
+    for (const auto& e : snapshot)
+      if (!e->removed && e->owner.alive()) e->listener(args...);
+  }
+
+ private:
+  int Add(Listener listener, LifeGuard owner) {
+    auto entry = std::make_shared<Entry>();
+    entry->id = nextId_++;
+    entry->listener = std::move(listener);
+    entry->owner = std::move(owner);
+    entries_.push_back(std::move(entry));
+    return entries_.back()->id;
+  }
+  struct Entry {
+    int id = 0;
+    Listener listener;
+    LifeGuard owner;
+    bool removed = false;
+  };
+  std::vector<std::shared_ptr<Entry>> entries_;
+  int nextId_ = 1;
+};
+
+}  // namespace engine

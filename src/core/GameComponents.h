@@ -1,9 +1,0 @@
-#pragma once
-// Registers the game's component types so scene files can name them.
-
-namespace Game::Scripts {
-
-/// Adds every library and game component type with its execution order; safe to call more than once.
-void RegisterGameComponents();
-
-}  // namespace Game::Scripts
