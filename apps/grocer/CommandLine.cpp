@@ -27,6 +27,7 @@ std::string Usage() {
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
          "  --help             this text\n";
 }
 
@@ -73,6 +74,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.maxFps = fps;
+    } else if (flag == "--language") {
+      if (!value(v)) return std::nullopt;
+      cl.language = v;
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       cl.screenshotFile = v;

@@ -19,6 +19,8 @@ struct CommandLine {
   std::filesystem::path screenshotFile;
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;
+  /// The language to play in ("de"), kept as the saved choice; empty keeps the saved one.
+  std::string language;
   bool help = false;
 };
 

@@ -63,6 +63,11 @@ bool GameApp::Boot() {
   engine_ = std::make_unique<engine::Engine>(options);
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
+  std::string error;
+  if (!Game::Scripts::StartLanguage(*engine_, commandLine_.language, error)) {
+    engine::LogError("cannot start: {}", error);
+    return false;
+  }
   if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
     engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
     return false;

@@ -19,6 +19,7 @@
 #include "src/hud/HudComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
+#include "src/settings/SettingsComponents.h"
 #include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tutorial/TutorialComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   RegisterFloorComponents();
   RegisterCustomerComponents();
   RegisterComputerComponents();
+  RegisterSettingsComponents();
   RegisterHudComponents();
   RegisterPlayerComponents();
   AutoPlay::RegisterAutoPlayComponents();

@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 #include "src/hud/Panel.h"
+#include "src/settings/LanguagePanel.h"
 #include "src/tern_library/common/SingletonMono.h"
 
 namespace engine {
@@ -88,6 +89,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
 
   // Panels.
   engine::Ref<engine::CanvasGroup> settingPanel;
+  /// The language chooser (also the tutorial's first step).
+  engine::Ref<Settings::LanguagePanel> languagePanel;
   engine::Ref<UIComputer::UIStoreController> uIStoreController;
   engine::Ref<UIComputer::SetPriceView> setPriceView;
   engine::Ref<EarnMoney> earnMoney;
@@ -279,6 +282,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("tutorialHand", tutorialHand);
     v("scrollHand", scrollHand);
     v("settingPanel", settingPanel);
+    v("languagePanel", languagePanel);
     v("uIStoreController", uIStoreController);
     v("setPriceView", setPriceView);
     v("earnMoney", earnMoney);
