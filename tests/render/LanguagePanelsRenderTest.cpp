@@ -1,7 +1,8 @@
 // The game's panels drawn in a real window in each of the six languages (run under xvfb-run):
-// the HUD over the store, the level-up panel, the day report and the store computer. Every
-// glyph drawn is one the fonts have (no missing-glyph box), the ink of every text stays inside
-// its box, and Arabic mirrors the layout. GROCER_SHOTS=<folder> keeps a PNG of each for a look.
+// the HUD over the store, the settings, the language chooser, the day report and the store
+// computer. Every glyph drawn is one the fonts have (no missing-glyph box), the ink of every
+// text stays inside its box, and Arabic mirrors the layout. GROCER_SHOTS=<folder> keeps a PNG
+// of each for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "src/coordinator/DayNightCycle.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
+#include "src/settings/LocalizedManager.h"
 #include "tests/render/TextFit.h"
 #include "tests/support/GameplayScene.h"
 
@@ -92,11 +94,23 @@ TEST_F(LanguagePanelsRenderTest, EveryLanguageDrawsEveryGlyphInsideItsBox) {
   for (int i = 0; i < static_cast<int>(locale.languages().size()); ++i) {
     const engine::LanguageInfo& language = locale.languages()[static_cast<size_t>(i)];
     SCOPED_TRACE(language.code);
-    ASSERT_TRUE(locale.SelectLanguage(i));
-    direction.SetRightToLeft(language.rightToLeft);
+    Settings::LocalizedManager::Start(*engine).ChangeLocal(i);
+    ASSERT_EQ(locale.selectedIndex(), i);
+    ASSERT_EQ(direction.rightToLeft(), language.rightToLeft);
     const std::string shot = language.code + "-";
 
     for (const auto& p : Draw(shot + "hud", "")) ADD_FAILURE() << p;
+
+    ASSERT_TRUE(Tap("BtnSetting"));
+    Step(20);
+    for (const auto& p : Draw(shot + "settings", "SettingPanel/Panel")) ADD_FAILURE() << p;
+    ASSERT_TRUE(Tap("SettingPanel/Panel/Language/BtnLanguage"));
+    Step(20);
+    for (const auto& p : Draw(shot + "languages", "LanguagePanel/Panel")) ADD_FAILURE() << p;
+    ASSERT_TRUE(Tap("LanguagePanel/Panel/BtnOk"));
+    Step(20);
+    ASSERT_TRUE(Tap("SettingPanel/Panel/BtnClose"));
+    Step(20);
 
     hud.uIStoreController->ActiveComputer();
     Step(30);
