@@ -28,6 +28,7 @@ std::string Usage() {
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
          "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
+         "  --cheats           offer the developer panel (money, energy, level, time scale)\n"
          "  --help             this text\n";
 }
 
@@ -55,6 +56,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (flag == "--autoplay") {
       cl.autoplay = true;
+    } else if (flag == "--cheats") {
+      cl.cheats = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {

@@ -21,6 +21,8 @@ struct CommandLine {
   std::optional<int> maxFps;
   /// The language to play in ("de"), kept as the saved choice; empty keeps the saved one.
   std::string language;
+  /// Offers the developer cheat panel.
+  bool cheats = false;
   bool help = false;
 };
 

@@ -60,6 +60,11 @@ bool GameApp::Boot() {
   options.dataDir = commandLine_.dataDir;
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
+#ifdef GROCER_DEVELOPMENT
+  options.developerTools = true;
+#else
+  options.developerTools = commandLine_.cheats;
+#endif
   engine_ = std::make_unique<engine::Engine>(options);
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);

@@ -37,6 +37,7 @@ class UIStoreController;
 namespace Game::Scripts::MainUI {
 
 class BoxInfo;
+class CheatPanel;
 class CleanStoreUI;
 class DailyRevPanel;
 class LevelUpPanel;
@@ -91,6 +92,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   engine::Ref<engine::CanvasGroup> settingPanel;
   /// The language chooser (also the tutorial's first step).
   engine::Ref<Settings::LanguagePanel> languagePanel;
+  /// The developer panel (only in a developer build or with --cheats).
+  engine::Ref<CheatPanel> cheatPanel;
   engine::Ref<UIComputer::UIStoreController> uIStoreController;
   engine::Ref<UIComputer::SetPriceView> setPriceView;
   engine::Ref<EarnMoney> earnMoney;
@@ -283,6 +286,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("scrollHand", scrollHand);
     v("settingPanel", settingPanel);
     v("languagePanel", languagePanel);
+    v("cheatPanel", cheatPanel);
     v("uIStoreController", uIStoreController);
     v("setPriceView", setPriceView);
     v("earnMoney", earnMoney);
