@@ -5,9 +5,12 @@ find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
+find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# sd-bus from libsystemd-dev: desktop notifications over the session bus.
+pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # stb from libstb-dev: the image readers and writers are built into libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # libvorbisfile from libvorbis-dev: the sound clips are OGG Vorbis.
@@ -45,3 +48,8 @@ target_link_libraries(grocer_text_libs INTERFACE PkgConfig::HARFBUZZ PkgConfig::
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 add_library(grocer_video_libs INTERFACE)
 target_link_libraries(grocer_video_libs INTERFACE PkgConfig::FFMPEG)
+
+# cpp-httplib (libcpp-httplib-dev): loopback servers in tests only.
+if(GROCER_BUILD_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()

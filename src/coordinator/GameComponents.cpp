@@ -22,6 +22,7 @@
 #include "src/settings/SettingsComponents.h"
 #include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
+#include "src/tern_library/services/ServiceComponents.h"
 #include "src/tutorial/TutorialComponents.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -30,6 +31,7 @@ namespace Game::Scripts {
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
   Tern_Library::Audio::RegisterAudioComponents();
+  Tern_Library::NET::RegisterServiceComponents();
   RegisterCoreComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();

@@ -23,7 +23,6 @@ using grocer::testing::LogCapture;
 
 namespace {
 
-constexpr size_t kFrame = 735;   // sample frames in one 60 Hz frame at 44.1 kHz
 constexpr float kLevel = 0.25f;  // every test clip is this constant level
 
 class AudioPlayerTest : public grocer::testing::EngineTest {

@@ -1,0 +1,19 @@
+#include "src/tern_library/services/ServiceComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ExecutionOrder.h"
+#include "src/tern_library/services/AdjustManager.h"
+#include "src/tern_library/services/NotificationControl.h"
+#include "src/tern_library/services/RemoteConfig.h"
+
+namespace Tern_Library::NET {
+
+void RegisterServiceComponents() {
+  auto& r = engine::ComponentRegistry::Global();
+  // The configuration is there before the attribution step looks for it.
+  r.Register<RemoteConfig>("RemoteConfig", engine::ExecutionOrder::kEarly);
+  r.Register<AdjustManager>("AdjustManager", engine::ExecutionOrder::kDefault);
+  r.Register<Noti::NotificationControl>("NotificationControl", engine::ExecutionOrder::kDefault);
+}
+
+}  // namespace Tern_Library::NET
