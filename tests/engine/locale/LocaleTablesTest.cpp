@@ -41,6 +41,12 @@ void CollectKeys(const Json& json, std::set<std::string>& out) {
     for (const auto& [name, value] : json.members()) CollectKeys(value, out);
 }
 
+// Literals that look like keys and are not: the attribution variants' name suffixes.
+bool NotAKey(std::string_view literal) {
+  static const std::set<std::string, std::less<>> kNames{"_applovin", "_google", "_mtg", "_unity"};
+  return kNames.contains(literal);
+}
+
 // The keys the game names: string values of the assets outside the tables, and string
 // literals of the code that are not field names given to a visitor (v("_anim", ...)).
 std::set<std::string> KeysTheGameUses() {
@@ -57,7 +63,7 @@ std::set<std::string> KeysTheGameUses() {
       if (ext != ".cpp" && ext != ".h") continue;
       const std::string code = ReadAll(entry.path());
       for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
-        if (!(*it)[1].matched) keys.insert((*it)[2].str());
+        if (!(*it)[1].matched && !NotAKey((*it)[2].str())) keys.insert((*it)[2].str());
     }
   return keys;
 }
