@@ -1,92 +1,163 @@
-// Frame cost of the gameplay scene with 10, 50 and 200 customers shopping in a full store: every
-// section bought, forty-eight stocked shelves in two long rows, the store open, and the customers
-// sent in through the door (the store takes in as many as it has room for; the others walk on
-// along the street). After a warm-up
-// in which they walk in and reach their spots, each iteration is one 60 Hz frame: navigation
-// crowd, animators, customers' state machines, checkouts, physics and the rest of the scene.
+// Frames of the gameplay scene in a large store (200 stocked shelves, every section bought, two
+// hired cashiers serving) with 10, 50 and 200 customers sent in through the door, and with no
+// customer at all. After a warm-up of 20 game seconds in which the customers walk in, shop and
+// queue, each iteration is one 60 Hz frame: navigation crowd, animators, customers' state
+// machines, checkouts, physics with its triggers, the HUD and the rest of the scene. The bare
+// reference runs only the crowd's update and Bullet's step of the same scene, so the game's
+// overhead around them shows as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
+#include "bench/AllocationCounter.h"
+#include "bench/BenchFrames.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchMetric.h"
-
+#include "bench/FrameProbe.h"
+#include "bench/InstructionCount.h"
 #include "engine/app/Engine.h"
-#include "engine/app/SceneManager.h"
+#include "engine/app/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PrefStore.h"
-#include "src/coordinator/GameComponents.h"
-#include "src/coordinator/GameManager.h"
-#include "src/customers/Customer.h"
-#include "src/customers/CustomerController.h"
-#include "src/floor/MyStore.h"
-#include "src/floor/PoolingController.h"
 
 namespace {
 
-using namespace Game::Scripts;
-using namespace Game::Scripts::GamePlay;
+using namespace grocer::bench;
+using Clock = std::chrono::steady_clock;
 
-std::string FullStoreShelves() {
-  std::string list;
-  int id = 0;
-  for (float z : {10.5f, 13.5f})
-    for (int k = 0; k < 24; ++k) {
-      const float x = -8 + 2.2f * static_cast<float>(k);
-      list += std::string(list.empty() ? "" : ",") + R"({"id": )" + std::to_string(++id) +
-              R"(, "itemName": ["Spaghetti", "PotatoChips", "TomatoSoup", "CannedBeans"],)" +
-              R"( "itemNumber": [32, 20, 36, 36], "tagPrice": [1.5, 1.75, 1.5, 1.5], "position": {"x": )" +
-              std::to_string(x) + R"(, "y": 0, "z": )" + std::to_string(z) +
-              R"(}, "eulerAngles": {"x": 0, "y": 180, "z": 0}, "place": 0})";
-    }
-  return R"({"list": [)" + list + "]}";
+constexpr int kWarmUpFrames = 60 * 20;
+
+// The large store running with `customers` sent in and warmed up; null with the benchmark
+// failed when the scene did not start.
+std::unique_ptr<engine::Engine> WarmStore(benchmark::State& state, int customers) {
+  auto eng = std::make_unique<engine::Engine>(engine::EngineOptions{});
+  WriteStore(eng->prefs(), StoreSave{});
+  if (const std::string error = StartGameplay(*eng); !error.empty()) {
+    Fail(state, error);
+    return nullptr;
+  }
+  if (ShelvesInStore() != kMaxShelves) {
+    Fail(state, "the large store did not load whole");
+    return nullptr;
+  }
+  OpenStore();
+  if (customers > 0)
+    SendCustomers(customers);
+  else
+    NoMoreCustomers();
+  for (int i = 0; i < kWarmUpFrames; ++i) eng->Step();
+  return eng;
 }
 
-void BM_Customers_ShoppingInAFullStore(benchmark::State& state) {
-  engine::EngineOptions options;
-  engine::Engine eng(options);
-  RegisterGameComponents();
-  eng.prefs().SetInt("PlayerTutorialStep", 24);
-  eng.prefs().SetString("ShelfData", FullStoreShelves());
-  eng.prefs().SetString("userData", R"({"storeLicense":[{"instanceID":101}],"storeSection":[{"instanceID":201},)"
-                                    R"({"instanceID":202},{"instanceID":203},{"instanceID":204},{"instanceID":205},)"
-                                    R"({"instanceID":206},{"instanceID":207}],"storeLevel":5,"storeExp":0,"money":500,)"
-                                    R"("energy":100,"USER_TYPE":"free"})");
-  if (!eng.scenes().LoadSceneNow("Gameplay") || !GameManager::instance) {
-    state.SkipWithError("no gameplay scene");
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void ReportFrames(benchmark::State& state, engine::Engine& eng, const std::string& scene, double wall,
+                  uint64_t allocations) {
+  auto& physics = eng.RequireService<engine::PhysicsWorld>();
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["bodies"] = static_cast<double>(physics.rigidbodyCount());
+  state.counters["trigger_pairs"] = static_cast<double>(physics.triggerPairCount());
+  const double frames = static_cast<double>(state.iterations());
+  PrintMetric("frame_cost_" + scene, 1e3 * wall / frames, "ms");
+  PrintMetric("headless_speed_" + scene, frames / 60.0 / wall, "game_s/s");
+  PrintMetric("allocations_per_frame_" + scene, static_cast<double>(allocations) / frames, "allocations");
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+
+void BM_Customers_LargeStore(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  auto eng = WarmStore(state, customers);
+  if (!eng) return;
+  const std::string scene = std::to_string(customers) + "_customers";
+  const FrameProbe probe(*eng);
+  const int64_t served = CustomersServed(*eng);
+  const uint64_t allocations = Allocations();
+  InstructionRegion instructions(scene);
+  const auto start = Clock::now();
+  for (auto _ : state) eng->Step();
+  const double wall = Seconds(start);
+  instructions.End(state.iterations());
+  const uint64_t allocated = Allocations() - allocations;
+  state.counters["inside"] = CustomersInside();
+  state.counters["cashiers"] = CashiersWorking();
+  state.counters["served"] = static_cast<double>(CustomersServed(*eng) - served);
+  if (!probe.Check(state, scene, 1)) return;
+  ReportFrames(state, *eng, scene, wall, allocated);
+}
+BENCHMARK(BM_Customers_LargeStore)
+    ->ArgName("customers")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(TimedFrames())
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Customers_EmptyLargeStore(benchmark::State& state) {
+  auto eng = WarmStore(state, 0);
+  if (!eng) return;
+  const FrameProbe probe(*eng);
+  const double hour = DayHour();
+  const uint64_t allocations = Allocations();
+  InstructionRegion instructions("empty_200_shelves");
+  const auto start = Clock::now();
+  for (auto _ : state) eng->Step();
+  const double wall = Seconds(start);
+  instructions.End(state.iterations());
+  const uint64_t allocated = Allocations() - allocations;
+  if (!probe.Check(state, "empty store", 0)) return;
+  if (!(DayHour() > hour)) {
+    Fail(state, "empty store: the day clock stood still");
     return;
   }
-  eng.Step();
-  GameManager& gm = *GameManager::instance;
-  gm.OnChangeStoreBoardClick();
-  MyStore& store = *gm.store;
-  CustomerController& controller = *CustomerController::instance;
-  const int customers = static_cast<int>(state.range(0));
-  store.maxCustomer = customers;
-  controller.maxCustomer = customers;
-  PoolingController& pool = *PoolingController::Instance();
-  for (int i = 0; i < customers; ++i) {
-    Customer* c = pool.SpawnCustomer(&controller.node(), false);
-    c->Setup(i % 2 ? controller.points2 : controller.points1);
-    c->id = 1000 + i;
-    controller.listCustomer.emplace_back(c);
+  if (CustomersInside() != 0) {
+    Fail(state, "empty store: customers came in");
+    return;
   }
-  for (int i = 0; i < 60 * 20; ++i) eng.Step();
-  const auto timed = std::chrono::steady_clock::now();
-  for (auto _ : state) eng.Step();
-  int shopping = 0;
-  for (const auto& r : controller.listCustomer)
-    if (r && r->status != Customer::STATUS::WALKING_AROUND) ++shopping;
-  state.counters["customers"] = customers;
-  state.counters["inside"] = static_cast<double>(store.currentCustomers.size());
-  state.counters["shopping"] = shopping;
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  if (state.iterations() > 0)
-    grocer::bench::PrintMetric("frame_cost_" + std::to_string(customers) + "_customers",
-                               1e3 * std::chrono::duration<double>(std::chrono::steady_clock::now() - timed).count() /
-                                   static_cast<double>(state.iterations()),
-                               "ms");
+  ReportFrames(state, *eng, "empty_200_shelves", wall, allocated);
 }
-BENCHMARK(BM_Customers_ShoppingInAFullStore)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Customers_EmptyLargeStore)->Iterations(TimedFrames())->Unit(benchmark::kMicrosecond);
+
+// The same scene as BM_Customers_LargeStore/50 from the same start, with only the crowd's update
+// (every frame) and Bullet's step (at the fixed step) run: what the game costs at the least.
+void BM_Customers_BareCrowdAndBullet(benchmark::State& state) {
+  const int customers = static_cast<int>(state.range(0));
+  auto eng = WarmStore(state, customers);
+  if (!eng) return;
+  const std::string scene = std::to_string(customers) + "_customers";
+  auto& nav = eng->RequireService<engine::NavMesh>();
+  auto& physics = eng->RequireService<engine::PhysicsWorld>();
+  const FrameProbe probe(*eng);
+  const float frame = static_cast<float>(eng->options().manualFrameSeconds);
+  const float fixed = eng->time().fixedDeltaTime();
+  float due = 0;
+  double simulated = 0;
+  InstructionRegion instructions("bare_" + scene);
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    nav.StepCrowdOnly(frame);
+    for (due += frame; due >= fixed; due -= fixed) physics.StepBulletOnly(fixed);
+    simulated += frame;
+  }
+  const double wall = Seconds(start);
+  instructions.End(state.iterations());
+  const int moved = probe.MovedAgents();
+  state.counters["moved_agents"] = moved;
+  if (!(simulated > 0) || moved < 1) {
+    Fail(state, "bare crowd and Bullet: no agent moved");
+    return;
+  }
+  PrintMetric("bare_cost_" + scene, 1e3 * wall / static_cast<double>(state.iterations()), "ms");
+  Metrics::Instance().SetRatio("frame_over_bare_" + scene, "frame_cost_" + scene, "bare_cost_" + scene);
+}
+BENCHMARK(BM_Customers_BareCrowdAndBullet)
+    ->ArgName("customers")
+    ->Arg(50)
+    ->Iterations(TimedFrames())
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

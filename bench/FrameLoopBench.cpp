@@ -1,6 +1,7 @@
 // The frame loop's own cost: idle components, running tweens.
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameProbe.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/scene/Scene.h"
@@ -22,7 +23,9 @@ void BM_FrameLoop_IdleComponentsAndTweens(benchmark::State& state) {
     engine::TweenMove(*node, {0, 0, 10}, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
   }
   eng.Step();
+  const grocer::bench::FrameProbe probe(eng);
   for (auto _ : state) eng.Step();
+  if (!probe.Check(state, "idle components and tweens", 0)) return;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

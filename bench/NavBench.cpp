@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchMetric.h"
+#include "bench/FrameProbe.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/nav/NavMesh.h"
@@ -68,6 +70,7 @@ void BM_Nav_50AgentsWalkingAStore(benchmark::State& state) {
   // Let them spread out before measuring.
   for (int i = 0; i < 120; ++i) eng.Step();
   int trips = 0;
+  const grocer::bench::FrameProbe probe(eng);
   for (auto _ : state) {
     eng.Step();
     for (auto* agent : agents)
@@ -76,6 +79,7 @@ void BM_Nav_50AgentsWalkingAStore(benchmark::State& state) {
         ++trips;
       }
   }
+  if (!probe.Check(state, "50 agents", 25)) return;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["trips"] = trips;
@@ -88,6 +92,7 @@ void BM_Nav_BakeStore(benchmark::State& state) {
   BuildStore(eng.scenes().active(), state.range(0) != 0);
   auto& nav = eng.RequireService<engine::NavMesh>();
   for (auto _ : state) nav.Build();
+  if (nav.stats().polygons == 0) grocer::bench::Fail(state, "the store baked to an empty mesh");
 }
 BENCHMARK(BM_Nav_BakeStore)->ArgName("carved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // 1,000 rays per iteration, as many targeting and tap rays as a busy minute of play casts.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMetric.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/core/Random.h"
@@ -44,6 +45,7 @@ void BM_Physics_RaysAgainstColliders(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(hits);
+  if (hits == 0) grocer::bench::Fail(state, "no ray hit a collider");
   state.counters["rays_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * rays, benchmark::Counter::kIsRate);
   state.counters["hit_share"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * rays);

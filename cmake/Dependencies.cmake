@@ -30,6 +30,10 @@ target_link_libraries(grocer_recast INTERFACE
 add_library(grocer_bullet INTERFACE)
 target_link_libraries(grocer_bullet INTERFACE PkgConfig::BULLET)
 
+# valgrind's client requests (a header in /usr/include): the benchmarks mark the regions
+# callgrind counts.
+find_path(VALGRIND_INCLUDE_DIR valgrind/callgrind.h REQUIRED)
+
 # Dear ImGui from libimgui-dev: a static library that carries the SDL2 and OpenGL3 backends.
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIBRARY imgui REQUIRED)

@@ -21,6 +21,7 @@ std::string Usage() {
          "  --seconds S        run S seconds of game time, then save and quit\n"
          "  --days N           run until N days are completed, then save and quit\n"
          "  --autoplay         let the built-in player play\n"
+         "  --skip-boot        start directly in the gameplay scene, without the splash (tests, benchmarks)\n"
          "  --seed N           seed of all game randomness (default 1)\n"
          "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
@@ -29,6 +30,7 @@ std::string Usage() {
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
          "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
          "  --cheats           offer the developer panel (money, energy, level, time scale)\n"
+         "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
          "  --help             this text\n";
 }
 
@@ -58,6 +60,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.autoplay = true;
     } else if (flag == "--cheats") {
       cl.cheats = true;
+    } else if (flag == "--skip-boot") {
+      cl.skipBoot = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {
@@ -80,6 +84,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--language") {
       if (!value(v)) return std::nullopt;
       cl.language = v;
+    } else if (flag == "--quality") {
+      if (!value(v)) return std::nullopt;
+      int level = 0;
+      if (!ParseNumber(v, level) || level < 0 || level > 4) {
+        error = "--quality takes a level from 0 to 4, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      cl.quality = level;
     } else if (flag == "--screenshot") {
       if (!value(v)) return std::nullopt;
       cl.screenshotFile = v;

@@ -10,6 +10,8 @@ namespace grocer {
 struct CommandLine {
   bool headless = false;
   bool autoplay = false;
+  /// Starts directly in the gameplay scene, without the splash (tests and benchmarks).
+  bool skipBoot = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   uint64_t seed = 1;
@@ -23,6 +25,8 @@ struct CommandLine {
   std::string language;
   /// Offers the developer cheat panel.
   bool cheats = false;
+  /// Window mode: the graphics quality level, 0 (Low) to 4 (Ultra); without it, measured at start.
+  std::optional<int> quality;
   bool help = false;
 };
 

@@ -17,8 +17,10 @@
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DevOverlay.h"
+#include "engine/render/QualityProbe.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/scene/Camera.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/coordinator/GameComponents.h"
@@ -73,8 +75,9 @@ bool GameApp::Boot() {
     engine::LogError("cannot start: {}", error);
     return false;
   }
-  if (!engine_->scenes().LoadSceneNow(Game::Scripts::BootSceneName())) {
-    engine::LogError("cannot start: the boot scene \"{}\" is missing", Game::Scripts::BootSceneName());
+  const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
+  if (!engine_->scenes().LoadSceneNow(first)) {
+    engine::LogError("cannot start: the scene \"{}\" is missing", first);
     return false;
   }
   return true;
@@ -152,6 +155,8 @@ int GameApp::RunWindow() {
   // Without a usable audio driver the game plays on, silent.
   auto& audio = engine_->RequireService<engine::AudioService>();
   audio.SetDevice(std::make_unique<engine::SdlAudioDevice>());
+  if (commandLine_.quality) engine_->device().qualityLevel = *commandLine_.quality;
+  bool qualityChosen = commandLine_.quality.has_value();
   std::vector<double> frameMs;
   const auto loopStart = std::chrono::steady_clock::now();
   auto last = loopStart;
@@ -162,6 +167,12 @@ int GameApp::RunWindow() {
     if (now != loopStart) frameMs.push_back(dt * 1000.0);
     last = now;
     engine_->Step(dt);  // draws in the Render phase
+    // The default quality is measured on the first frame that shows the store.
+    if (!qualityChosen && engine::Camera::Main()) {
+      qualityChosen = true;
+      engine::QualityProbe::PickLevel(*engine_, *renderer, [&] { window->Present(); });
+      last = std::chrono::steady_clock::now();
+    }
     // The frame just drawn is the last one when the window closed or a limit is reached; it is
     // read back before Present, while the back buffer still holds it.
     const bool lastFrame = !open || LimitReached();

@@ -1,6 +1,8 @@
 #pragma once
 // Vector, rotation and colour types shared by every module. The world is Y-up with +Z forward
 // and +X right, and Euler angles are degrees applied Z, then X, then Y.
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -51,6 +53,14 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 /// Wraps an angle in degrees into (-180, 180].
 float WrapAngle(float degrees);
+
+/// No component is NaN or infinite.
+inline bool Finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 inline constexpr float kEpsilon = 1e-6f;
 

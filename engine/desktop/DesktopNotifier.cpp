@@ -16,7 +16,7 @@ constexpr const char* kService = "org.freedesktop.Notifications";
 // Whether a notification service runs now; a service that would only be started on demand
 // does not count.
 bool ServiceRunning(sd_bus* bus) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
   sd_bus_message* reply = nullptr;
   int owned = 0;
   const int r = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -31,7 +31,7 @@ bool ServiceRunning(sd_bus* bus) {
 std::string Notify(sd_bus* bus, const std::string& app, const std::string& title, const std::string& body) {
   sd_bus_message* call = nullptr;
   sd_bus_message* reply = nullptr;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL is a C compound literal
   int r = sd_bus_message_new_method_call(bus, &call, kService, "/org/freedesktop/Notifications", kService, "Notify");
   if (r >= 0)
     r = sd_bus_message_append(call, "susssasa{sv}i", app.c_str(), 0u, "", title.c_str(), body.c_str(), 0, 0, -1);

@@ -36,7 +36,7 @@ void LightSet::Collect(const RenderRegistry& registry, const Frustum& view, cons
   for (const Light* light : registry.lights()) {
     if (!light->contributes()) continue;
     if (light->type == LightType::Directional) {
-      if (static_cast<int>(directional_.size()) < kMaxDirectional) directional_.push_back(From(*light));
+      directional_.push_back(From(*light));
       continue;
     }
     const Vec3 p = light->node().position();
@@ -55,6 +55,10 @@ void LightSet::Collect(const RenderRegistry& registry, const Frustum& view, cons
     std::sort(candidates.begin(), candidates.end(), nearer);
   }
   for (const auto& c : candidates) local_.push_back(From(*c.light));
+  const auto brightness = [](const LightData& l) { return l.colour.x + l.colour.y + l.colour.z; };
+  std::stable_sort(directional_.begin(), directional_.end(),
+                   [&](const LightData& a, const LightData& b) { return brightness(a) > brightness(b); });
+  if (directional_.size() > kMaxDirectional) directional_.resize(kMaxDirectional);
 }
 
 void LightSet::Set(std::vector<LightData> directional, std::vector<LightData> local) {

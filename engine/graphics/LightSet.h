@@ -26,11 +26,12 @@ struct LightData {
 
 class LightSet {
  public:
-  static constexpr int kMaxDirectional = 4;
-  static constexpr int kMaxLocal = 32;
+  static constexpr int kMaxDirectional = 2;
+  static constexpr int kMaxLocal = 255;
 
-  /// Collects the contributing lights of `registry`: up to kMaxDirectional directional lights
-  /// and up to `maxLocal` point and spot lights whose reach meets the view, nearest first.
+  /// Collects the contributing lights of `registry`: up to kMaxDirectional directional lights,
+  /// brightest first (the first casts the shadows), and up to `maxLocal` point and spot lights
+  /// whose reach meets the view, nearest first.
   void Collect(const RenderRegistry& registry, const Frustum& view, const Vec3& cameraPosition, int maxLocal);
   /// Replaces the lights (icons use a fixed studio light).
   void Set(std::vector<LightData> directional, std::vector<LightData> local);

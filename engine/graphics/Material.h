@@ -15,6 +15,9 @@ struct Material {
   Colour emission{0, 0, 0, 1};
   /// A texture by name (textures/<name>.png); empty for a plain colour.
   std::string texture;
+  /// The window of the texture this surface shows, as offset (x, y) and size (z, w) in texture
+  /// coordinates: parts cut from one atlas share a texture, so they still share a draw.
+  Vec4 uvRect{0, 0, 1, 1};
   /// Drawn in its base colour without lighting or fog.
   bool unlit = false;
   /// Blended by alpha and drawn after every opaque mesh, far to near.
@@ -25,6 +28,7 @@ struct Material {
     v("baseColour", baseColour);
     v("emission", emission);
     v("texture", texture);
+    v("uvRect", uvRect);
     v("unlit", unlit);
     v("transparent", transparent);
   }

@@ -19,6 +19,7 @@ class Builder {
     mesh_.vertices.push_back({p, n, n, uv});
     return static_cast<uint32_t>(mesh_.vertices.size() - 1);
   }
+  size_t vertexCount() const { return mesh_.vertices.size(); }
   void Tri(uint32_t a, uint32_t b, uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     Tri(a, b, c);
@@ -121,6 +122,34 @@ MeshData MeshLibrary::Box(const Vec3& size) {
       const uint32_t i2 = b.Add(c + u + v, n, {1, 1});
       const uint32_t i3 = b.Add(c - u + v, n, {0, 1});
       b.Quad(i0, i1, i2, i3);
+    }
+  }
+  return b.Finish();
+}
+
+MeshData MeshLibrary::TessellatedBox(const Vec3& size, float cell) {
+  Builder b;
+  const Vec3 h = size * 0.5f;
+  const float step = std::max(cell, 1e-3f);
+  for (int axis = 0; axis < 3; ++axis) {
+    const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+    const int nu = std::clamp(static_cast<int>(std::ceil(size[ua] / step)), 1, 1024);
+    const int nv = std::clamp(static_cast<int>(std::ceil(size[va] / step)), 1, 1024);
+    for (float sign : {1.0f, -1.0f}) {
+      Vec3 n(0);
+      n[axis] = sign;
+      const uint32_t first = static_cast<uint32_t>(b.vertexCount());
+      for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i) {
+          const float u = static_cast<float>(i) / nu, v = static_cast<float>(j) / nv;
+          Vec3 p = n * h[axis];
+          p[ua] = (u - 0.5f) * size[ua];
+          p[va] = (v - 0.5f) * size[va];
+          b.Add(p, n, {u, v});
+        }
+      const auto at = [&](int i, int j) { return first + static_cast<uint32_t>(j * (nu + 1) + i); };
+      for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) b.Quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
     }
   }
   return b.Finish();

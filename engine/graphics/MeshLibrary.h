@@ -13,6 +13,9 @@ class MeshLibrary {
 
   /// A box of full extents `size`; 24 vertices, 12 triangles.
   static MeshData Box(const Vec3& size);
+  /// The same box with each face cut into a grid of cells no longer than `cell` on a side, so
+  /// light and occlusion computed per vertex vary across a long wall.
+  static MeshData TessellatedBox(const Vec3& size, float cell);
   /// An upward plane of `width` (x) by `depth` (z) at y = 0, in `subdivisions` squared cells.
   static MeshData Plane(float width, float depth, int subdivisions);
   /// An upright cylinder with caps; x and z of `size` are the diameters.

@@ -12,11 +12,16 @@ class MeshRenderer : public Component, public MeshPart {
  public:
   /// Further primitives of the same model, each placed relative to the node.
   std::vector<MeshPart> parts;
+  /// Part of the building, never moved or switched in play: its opaque parts are merged into
+  /// the static geometry, drawn at once with ambient occlusion baked in. Moving or switching it
+  /// still works, at the cost of rebuilding that geometry. Read when the renderer goes live.
+  bool isStatic = false;
 
   template <class V>
   void VisitFields(V& v) {
     MeshPart::VisitFields(v);
     v("parts", parts);
+    v("static", isStatic);
   }
 
   /// This component's own part.

@@ -1,6 +1,7 @@
 #include "engine/graphics/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderRegistry.h"
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 // Sizes that animate would otherwise leave a bucket behind for every size they pass through.
 constexpr size_t kMaxIdleBuckets = 2048;
+// Capsule proportions are rounded to this many steps of the longest side.
+constexpr float kCapsuleSteps = 32;
 
 Vec4 ToVec4(const Colour& c) {
   return {c.r, c.g, c.b, c.a};
@@ -27,15 +30,56 @@ bool ActiveBelow(const SceneNode& node, const SceneNode& root) {
 }
 }  // namespace
 
+Mat4 InstanceData::Model() const {
+  return glm::transpose(Mat4(modelRows[0], modelRows[1], modelRows[2], Vec4(0, 0, 0, 1)));
+}
+
+InstanceData InstanceData::Make(const Mat4& model, const Material& material) {
+  InstanceData d;
+  const Mat4 rows = glm::transpose(model);
+  for (int i = 0; i < 3; ++i) d.modelRows[i] = rows[i];
+  d.colour = ToVec4(material.baseColour);
+  d.emission = Vec4(material.emission.r, material.emission.g, material.emission.b, material.unlit ? 0.0f : 1.0f);
+  d.uvRect = material.uvRect;
+  return d;
+}
+
 size_t BatchKeyHash::operator()(const BatchKey& k) const {
   size_t h = PrimitiveDescHash()(k.mesh);
-  h ^= std::hash<std::string>()(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h ^ (static_cast<size_t>(k.unlit) << 1) ^ (static_cast<size_t>(k.transparent) << 2);
+  h ^= static_cast<size_t>(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h ^ (static_cast<size_t>(k.transparent) << 1);
+}
+
+PrimitiveDesc RenderQueue::UnitMesh(const PrimitiveDesc& mesh, Vec3& scale) {
+  PrimitiveDesc unit = mesh;
+  switch (mesh.shape) {
+    case PrimitiveShape::Plane:
+      unit.size = {1, 0, 1};
+      scale = {mesh.size.x, 1, mesh.size.z};
+      break;
+    case PrimitiveShape::Capsule: {
+      const float longest = std::max({mesh.size.x, mesh.size.y, mesh.size.z});
+      for (int i = 0; i < 3; ++i)
+        unit.size[i] = std::max(std::round(mesh.size[i] / longest * kCapsuleSteps), 1.0f) / kCapsuleSteps;
+      scale = mesh.size / unit.size;
+      break;
+    }
+    default:
+      unit.size = {1, 1, 1};
+      scale = mesh.size;
+      break;
+  }
+  return unit;
 }
 
 float RenderQueue::BoundingRadius(const PrimitiveDesc& mesh, const Mat4& world) {
-  const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-  return glm::length(mesh.size * 0.5f) * scale;
+  const Vec3 half = mesh.size * 0.5f;
+  const Vec3 a = Vec3(world[0]) * half.x, b = Vec3(world[1]) * half.y, c = Vec3(world[2]) * half.z;
+  // The farthest corner of the placed box: tight for long thin parts (a wall is not a ball).
+  float farthest = 0;
+  for (const Vec3& corner : {a + b + c, a + b - c, a - b + c, a - b - c})
+    farthest = std::max(farthest, glm::dot(corner, corner));
+  return std::sqrt(farthest);
 }
 
 int RenderQueue::DetailSegments(const PrimitiveDesc& mesh, float radiusPixels, float pixelsPerSide) {
@@ -71,6 +115,13 @@ void RenderQueue::Begin(const Mat4& viewProjection, const Vec3& cameraPosition, 
   added_ = culled_ = 0;
 }
 
+uint32_t RenderQueue::TextureId(const std::string& name) {
+  if (name.empty()) return 0;
+  auto [it, inserted] = textureIds_.try_emplace(name, static_cast<uint32_t>(textures_.size()));
+  if (inserted) textures_.push_back(name);
+  return it->second;
+}
+
 bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, const Mat4& world) {
   PrimitiveDesc mesh = rawMesh.Normalised();
   const Vec3 centre(world[3]);
@@ -86,10 +137,14 @@ bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, co
     const float pixels = radius * pixelsPerUnit_ / (orthographic_ ? 1.0f : std::max(distance, 1e-3f));
     mesh.segments = DetailSegments(mesh, pixels, pixelsPerSide_);
   }
-  BatchKey key{mesh, material.texture, material.unlit, material.transparent};
+  Vec3 scale(1);
+  const PrimitiveDesc unit = UnitMesh(mesh, scale);
+  BatchKey key{unit, TextureId(material.texture), material.transparent};
   auto [it, inserted] = bucketOf_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
-  if (inserted) buckets_.push_back({std::move(key), {}});
-  InstanceData data{world, ToVec4(material.baseColour), ToVec4(material.emission)};
+  if (inserted) buckets_.push_back({key, {}});
+  Mat4 model = world;
+  for (int i = 0; i < 3; ++i) model[i] *= scale[i];
+  const InstanceData data = InstanceData::Make(model, material);
   if (material.transparent)
     blended_.push_back({it->second, distance, data});
   else
@@ -98,14 +153,23 @@ bool RenderQueue::Add(const PrimitiveDesc& rawMesh, const Material& material, co
   return true;
 }
 
-void RenderQueue::AddRenderers(RenderRegistry& registry) {
-  for (const MeshRenderer* r : registry.renderers()) {
-    const Mat4& nodeMatrix = r->node().localToWorld();
-    for (size_t i = 0; i < r->partCount(); ++i) {
-      const MeshPart& part = r->part(i);
-      Add(part.mesh(), registry.MaterialOf(part), nodeMatrix * part.LocalMatrix());
-    }
+void RenderQueue::AddParts(RenderRegistry& registry, const MeshRenderer& r, const Mat4& nodeMatrix, Parts which) {
+  for (size_t i = 0; i < r.partCount(); ++i) {
+    const MeshPart& part = r.part(i);
+    const Material& material = registry.MaterialOf(part);
+    if ((which == Parts::Opaque && material.transparent) || (which == Parts::Transparent && !material.transparent))
+      continue;
+    Add(part.mesh(), material, nodeMatrix * part.LocalMatrix());
   }
+}
+
+void RenderQueue::AddRenderers(RenderRegistry& registry, bool opaqueOnly) {
+  for (const MeshRenderer* r : registry.renderers())
+    AddParts(registry, *r, r->node().localToWorld(), opaqueOnly ? Parts::Opaque : Parts::All);
+  // The static geometry holds only opaque parts; blended ones are sorted with the rest.
+  if (!opaqueOnly)
+    for (const MeshRenderer* r : registry.staticRenderers())
+      AddParts(registry, *r, r->node().localToWorld(), Parts::Transparent);
 }
 
 void RenderQueue::AddSubtree(RenderRegistry& registry, const SceneNode& root, const SceneNode* relativeTo,
@@ -113,11 +177,7 @@ void RenderQueue::AddSubtree(RenderRegistry& registry, const SceneNode& root, co
   const Mat4 base = relativeTo ? relativeTo->worldToLocal() : Mat4(1);
   for (const MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(includeInactive)) {
     if (includeInactive ? (!r->enabled() || !ActiveBelow(r->node(), root)) : !r->isActiveAndEnabled()) continue;
-    const Mat4 nodeMatrix = base * r->node().localToWorld();
-    for (size_t i = 0; i < r->partCount(); ++i) {
-      const MeshPart& part = r->part(i);
-      Add(part.mesh(), registry.MaterialOf(part), nodeMatrix * part.LocalMatrix());
-    }
+    AddParts(registry, *r, base * r->node().localToWorld(), Parts::All);
   }
 }
 

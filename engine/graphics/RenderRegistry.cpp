@@ -18,19 +18,28 @@ void RenderRegistry::Insert(std::vector<T*>& list, T& item) {
 }
 
 template <class T>
-void RenderRegistry::Erase(std::vector<T*>& list, T& item) {
+bool RenderRegistry::Erase(std::vector<T*>& list, T& item) {
   const int i = item.registryIndex_;
-  if (i < 0 || i >= static_cast<int>(list.size()) || list[i] != &item) return;
+  if (i < 0 || i >= static_cast<int>(list.size()) || list[i] != &item) return false;
   list[i] = list.back();
   list[i]->registryIndex_ = i;
   list.pop_back();
   item.registryIndex_ = -1;
+  return true;
 }
 
 void RenderRegistry::Add(MeshRenderer& r) {
-  Insert(renderers_, r);
+  if (r.registryIndex_ >= 0) return;
+  if (r.isStatic) {
+    Insert(staticRenderers_, r);
+    ++staticVersion_;
+  } else {
+    Insert(renderers_, r);
+  }
 }
 void RenderRegistry::Remove(MeshRenderer& r) {
+  // The flag may have changed while it was live: the list that holds it is the one to leave.
+  if (Erase(staticRenderers_, r)) ++staticVersion_;
   Erase(renderers_, r);
 }
 void RenderRegistry::Add(Light& l) {

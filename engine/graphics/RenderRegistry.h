@@ -3,6 +3,7 @@
 // register themselves while enabled, so drawing never walks the scene graph. Also holds the
 // last frame's statistics and the icon hook the renderer installs in window mode.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@ class RenderRegistry : public EngineService {
  public:
   explicit RenderRegistry(Engine& engine) : engine_(engine) {}
 
+  /// Live mesh renderers that move or change (drawn as instances each frame).
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  /// Live static mesh renderers (MeshRenderer::isStatic), merged into the static geometry.
+  const std::vector<MeshRenderer*>& staticRenderers() const { return staticRenderers_; }
+  /// Changes whenever a static renderer goes live or away.
+  uint64_t staticVersion() const { return staticVersion_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<Outline*>& outlines() const { return outlines_; }
   /// The settings in force: the earliest enabled live RenderSettings, or null for defaults.
@@ -65,10 +71,12 @@ class RenderRegistry : public EngineService {
   template <class T>
   static void Insert(std::vector<T*>& list, T& item);
   template <class T>
-  static void Erase(std::vector<T*>& list, T& item);
+  static bool Erase(std::vector<T*>& list, T& item);
 
   Engine& engine_;
   std::vector<MeshRenderer*> renderers_;
+  std::vector<MeshRenderer*> staticRenderers_;
+  uint64_t staticVersion_ = 0;
   std::vector<Light*> lights_;
   std::vector<Outline*> outlines_;
   std::vector<RenderSettings*> settings_;

@@ -23,8 +23,15 @@ struct JsonCodec<FogMode> {
 
 class RenderSettings : public Component {
  public:
-  /// Light reaching every surface from all around.
+  /// Light reaching every surface from all around, outdoors.
   Colour ambient{0.45f, 0.45f, 0.5f, 1};
+  /// The inside of the building: a box of `interiorSize` around `interiorCentre` (size 0: no
+  /// inside). In it surfaces take `interiorAmbient`, the light of the room, and the sun and moon
+  /// reach it only where shadows are drawn and let them in (without shadows the roof keeps them
+  /// out, so a sunset does not paint the shelves).
+  Vec3 interiorCentre{0};
+  Vec3 interiorSize{0};
+  Colour interiorAmbient{0.5f, 0.5f, 0.5f, 1};
   /// Sky straight up and at the horizon; the background blends between them.
   Colour skyColour{0.36f, 0.58f, 0.86f, 1};
   Colour horizonColour{0.78f, 0.86f, 0.94f, 1};
@@ -41,6 +48,9 @@ class RenderSettings : public Component {
   template <class V>
   void VisitFields(V& v) {
     v("ambient", ambient);
+    v("interiorCentre", interiorCentre);
+    v("interiorSize", interiorSize);
+    v("interiorAmbient", interiorAmbient);
     v("skyColour", skyColour);
     v("horizonColour", horizonColour);
     v("skyTint", skyTint);

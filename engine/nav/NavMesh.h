@@ -97,6 +97,9 @@ class NavMesh final : public EngineService {
   /// obstacles included).
   NavMeshReachability FindUnreachable(const Vec3& from) const;
   NavMeshStats stats() const;
+  /// The Detour crowd's own update of `seconds` and nothing around it (no agent syncing, no
+  /// obstacles): the reference a benchmark weighs the game's frame against.
+  void StepCrowdOnly(float seconds);
 
  private:
   friend class NavMeshAgent;

@@ -81,10 +81,6 @@ struct Prepared {
   float bmax[3] = {0, 0, 0};
 };
 
-bool Finite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool Prepare(const GeometryBuffer& g, const NavVoxelParams& vp, BuildContext& ctx, Prepared& out) {
   const int vertexCount = static_cast<int>(g.vertices.size());
   out.verts.reserve(g.vertices.size() * 3);

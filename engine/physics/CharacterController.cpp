@@ -12,9 +12,6 @@
 namespace engine {
 
 namespace {
-bool Finite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 constexpr int kSlideIterations = 4;
 }  // namespace
 

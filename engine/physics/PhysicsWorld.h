@@ -88,6 +88,9 @@ class PhysicsWorld final : public EngineService {
 
   /// Runs one step of `seconds` now (the frame loop calls this at the fixed step).
   void Simulate(float seconds);
+  /// Bullet's own step of `seconds` and nothing around it (no syncing, no triggers): the
+  /// reference a benchmark weighs the game's frame against.
+  void StepBulletOnly(float seconds);
   /// Brings every collider and kinematic body to its node's pose (queries do this themselves).
   void SyncTransforms();
   /// Colliders and bodies currently in the world.
@@ -95,6 +98,8 @@ class PhysicsWorld final : public EngineService {
   size_t rigidbodyCount() const;
   /// Overlapping trigger pairs currently entered.
   size_t triggerPairCount() const;
+  /// Narrow-phase tests the last trigger pass made: one per trigger and moved object that met.
+  size_t triggerTestsLastStep() const;
 
  private:
   friend class Collider;

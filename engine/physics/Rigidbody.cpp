@@ -9,12 +9,6 @@
 
 namespace engine {
 
-namespace {
-bool Finite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 Rigidbody::~Rigidbody() {
   if (world_ && entry_) world_->RemoveBody(*this);
 }

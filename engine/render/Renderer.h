@@ -1,9 +1,12 @@
 #pragma once
 // The OpenGL 3.3 forward renderer. Each frame (FramePhase::Render) it draws every live mesh
-// renderer from the main camera: the sky, opaque parts in instanced batches lit by the
-// directional lights, the nearest lamps and the ambient colour with fog, transparent parts far
-// to near, then the outlines. It also renders models to small images (product icons) and reads
-// the back buffer for screenshots. Needs a current GL context (see engine/platform/Window).
+// renderer from the main camera: shadow maps where the quality level asks for them, opaque parts
+// in instanced batches (one per unit mesh and texture), the static geometry with its baked
+// occlusion, the sky, transparent parts far to near, then the outlines. Lamps reach a surface
+// through a light grid, so each pixel or vertex shades only the few lamps near it. The quality
+// level (Device::qualityLevel) is read every frame, so a change takes effect at once. It also renders models to small
+// images (product icons) and reads the back buffer for screenshots. Needs a current GL context (see
+// engine/platform/Window).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,8 +14,11 @@
 #include <string>
 #include <utility>
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/graphics/Bitmap.h"
+#include "engine/graphics/LightSet.h"
 #include "engine/graphics/RenderStats.h"
 
 namespace engine {
@@ -21,6 +27,11 @@ class Camera;
 class Engine;
 class RenderQueue;
 class SceneNode;
+struct MeshProgram;
+struct RenderQuality;
+namespace shaders {
+struct MeshOptions;
+}
 
 class Renderer {
  public:
@@ -66,7 +77,14 @@ class Renderer {
   struct Gl;
   struct ViewSetup;
   explicit Renderer(Engine& engine);
+  static shaders::MeshOptions OptionsFor(const RenderQuality& quality);
+  // Lights, static geometry, shadow maps and the frame's batches; leaves the shadow target bound.
+  ViewSetup& PrepareView(const Camera& camera, int width, int height, const RenderQuality& quality);
+  void DrawShadowMaps(ViewSetup& view, const RenderQuality& quality, const Camera& camera);
+  void DrawCasters(const Mat4& lightViewProj, const Vec3& eye);
   void DrawView(const ViewSetup& view, RenderQueue& queue, bool withOutlines);
+  MeshProgram* UseProgram(const ViewSetup& view, bool staticGeometry, bool textured);
+  void DrawStatic(const ViewSetup& view);
   void DrawBatches(RenderQueue& queue, const ViewSetup& view, bool transparent);
   void DrawOutlines(const ViewSetup& view);
 
@@ -74,6 +92,9 @@ class Renderer {
   std::unique_ptr<Gl> gl_;
   std::unique_ptr<RenderQueue> queue_;
   std::unique_ptr<RenderQueue> outlineQueue_;
+  std::unique_ptr<RenderQueue> shadowQueue_;
+  std::unique_ptr<ViewSetup> view_;
+  std::vector<LightData> gridLamps_;
   std::map<std::pair<std::string, int>, std::optional<Bitmap>> iconCache_;
   int systemId_ = 0;
   double lastFrameAt_ = -1;

@@ -28,7 +28,13 @@ class SceneNode final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer >= 0 && layer < 32 ? layer : 0; }
+  void SetLayer(int layer) {
+    const int valid = layer >= 0 && layer < 32 ? layer : 0;
+    if (valid != layer_) ++layerEpoch_;
+    layer_ = valid;
+  }
+  /// Bumped whenever any node's layer changes: lets systems that filter by layer skip a scan.
+  static uint64_t layerEpoch() { return layerEpoch_; }
   /// Sets the layer of this node and every descendant.
   void SetLayerRecursively(int layer);
 
@@ -138,6 +144,7 @@ class SceneNode final : public Object {
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 1;
   static inline uint64_t transformEpoch_ = 1;
+  static inline uint64_t layerEpoch_ = 1;
 };
 
 }  // namespace engine

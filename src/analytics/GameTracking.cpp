@@ -1,5 +1,7 @@
 #include "src/analytics/GameTracking.h"
 
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
@@ -66,6 +68,24 @@ void GameTracking::CheckoutEnd() {
   engine::LogDebug("checkout_end customers {} after {} s earning {}", visit.customer_number, visit.play_time,
                    visit.cash_earn);
   visit.Reset();
+}
+
+void GameTracking::TrackFirstOpen() {
+  engine::LogInfo("start_game");
+  LevelStart();
+  DayStart();
+}
+
+void GameTracking::TutorialStepDone(const std::string& value) {
+  engine::LogInfo("tutorial_step_done {}", value);
+}
+
+void GameTracking::SetLanguage() {
+  // The saved language's name, in the order of the localisation's list.
+  static constexpr const char* kNames[] = {"Iraq", "English", "Philip", "Germany", "India", "VietNam"};
+  const int language = PlayerDataPref::Language();
+  const bool known = language >= 0 && language < static_cast<int>(std::size(kNames));
+  engine::LogInfo("set_language {}", known ? kNames[language] : "NONE");
 }
 
 void GameTracking::TrackDrop() {

@@ -37,6 +37,12 @@ class GameTracking {
   static void CheckoutStart();
   /// The player left the checkout: reports and zeroes the checkout-visit counters.
   static void CheckoutEnd();
+  /// The welcome screen was closed on the very first run ("start_game").
+  static void TrackFirstOpen();
+  /// A tutorial step was left; `value` is its name in lower case.
+  static void TutorialStepDone(const std::string& value);
+  /// The language panel closed during the first tutorial step.
+  static void SetLanguage();
   /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
   static void TrackDrop();
 };

@@ -5,7 +5,6 @@
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/json/Json.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Scene.h"
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/autoplay/AutoPlayer.h"
@@ -39,7 +38,6 @@ class AutoPlayService final : public engine::EngineService {
 }  // namespace
 
 void EnableAutoPlay(engine::Engine& engine) {
-  if (!engine.prefs().HasKey("PlayerTutorialStep")) engine.prefs().SetInt("PlayerTutorialStep", kFinishedTutorialStep);
   AutoPlayStats::Of(engine);
   engine.RequireService<AutoPlayService>();
 }

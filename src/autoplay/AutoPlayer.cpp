@@ -66,6 +66,7 @@
 #include "src/hud/SuggestPanel.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
+#include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::AutoPlay {
 
@@ -368,6 +369,11 @@ engine::Routine AutoPlayer::Run() {
 }
 
 engine::Routine AutoPlayer::Decide() {
+  const int tutorial = TutorialStep();
+  if (tutorial < TutorialManager::kCompleteTutorial) {
+    co_await PlayTutorial();
+    if (handled_) co_return;
+  }
   if (PanelsOpen()) {
     co_await HandlePanels();
     co_return;
@@ -404,15 +410,20 @@ engine::Routine AutoPlayer::Decide() {
     co_await StockFromBox(plan.boxes[*b].box);
     co_return;
   }
-  if (OrderDue(plan)) {
+  // The tutorial waits for its own moments: the store opens at its step, orders and purchases come
+  // once it has shown the computer.
+  const bool ordersAllowed = tutorial >= TutorialManager::OrderProductStep;
+  const bool managementAllowed = tutorial >= TutorialManager::OpenLaptop2;
+  const bool extrasAllowed = tutorial >= TutorialManager::kCompleteTutorial;
+  if (ordersAllowed && OrderDue(plan)) {
     co_await Order(plan.OrderList(OrderBudget(plan)));
     co_return;
   }
-  if (ManagementDue()) {
+  if (managementAllowed && ManagementDue()) {
     co_await Manage();
     co_return;
   }
-  if (GamePlay::Business* candidate = CandidateToHire()) {
+  if (GamePlay::Business* candidate = extrasAllowed ? CandidateToHire() : nullptr) {
     co_await HireCandidate(candidate);
     co_return;
   }
@@ -428,15 +439,15 @@ engine::Routine AutoPlayer::Decide() {
     co_await SetPrice(slot);
     co_return;
   }
-  if (CleanDue()) {
+  if (extrasAllowed && CleanDue()) {
     co_await Clean();
     co_return;
   }
-  if (SkipWorth(plan)) {
+  if (extrasAllowed && SkipWorth(plan)) {
     co_await SkipDelivery();
     co_return;
   }
-  if (!open && Hour() < 22 && plan.ShelfUnits() > 0) {
+  if (!open && Hour() < 22 && plan.ShelfUnits() > 0 && tutorial >= TutorialManager::OpenShop) {
     co_await OpenStore();
     co_return;
   }
@@ -904,6 +915,12 @@ Checkout* AutoPlayer::CounterToServe() const {
 
 bool AutoPlayer::WorkAwayFromCounter(const StorePlan& plan, bool lineEmpty) const {
   if (!lineEmpty) return false;
+  // The tutorial's serving steps end with the hand on the leave button; only empty shelves call
+  // the player away before that.
+  if (const int step = TutorialStep(); step == TutorialManager::CompleteCheckout1 ||
+                                       step == TutorialManager::CompleteCheckout2 ||
+                                       step == TutorialManager::TapCheckOutStep)
+    return plan.RestockUrgent() || plan.NextBox(Feet(), false).has_value();
   if (plan.RestockUrgent() || OrderDue(plan) || SlotToPrice(plan) || CleanDue() || SkipWorth(plan)) return true;
   if (ManagementDue() || CandidateToHire()) return true;
   return plan.NextBox(Feet(), false).has_value();
@@ -1038,6 +1055,7 @@ engine::Routine AutoPlayer::Serve() {
       leave = WorkAwayFromCounter(plan, true) || h.endDayShown || (!StoreOpen() && c.productItemList.empty());
       if (Checkout* other = CounterToServe(); other && other != &c && LineAt(*other) > 0) leave = true;
     }
+    if (PointedAt() && PointedAt() == h.btnLeave.get()) leave = true;
     if (leave && c.productItemList.empty() && Shown(h.btnLeave)) {
       hands_->Press(*h.btnLeave);
       Count("leaveCheckout");

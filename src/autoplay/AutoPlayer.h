@@ -95,6 +95,18 @@ class AutoPlayer : public engine::Component {
   engine::Routine HirePopup();
   engine::Routine Idle(int frames);
 
+  // The tutorial (AutoPlayerTutorial.cpp): what it shows is followed, step by step.
+  /// Plays the current step when it needs more than the day's own work; sets handled_.
+  engine::Routine PlayTutorial();
+  /// Inside the computer: presses what the hand points at until the computer's steps are done.
+  engine::Routine FollowHandInComputer();
+  /// The price popup of steps 8 and 9: a price a little above the market, confirmed.
+  engine::Routine TutorialPrice();
+  /// The widget the tutorial's hand points at, when the hand is shown.
+  engine::SceneNode* PointedAt() const;
+  /// The saved tutorial step (24 once finished).
+  static int TutorialStep();
+
   // Moves.
   /// Walks the planned path until the feet are within `within` of `target`; sets arrived_.
   engine::Routine WalkTo(engine::Vec3 target, float within);
@@ -170,6 +182,7 @@ class AutoPlayer : public engine::Component {
   bool arrived_ = false;
   bool looked_ = false;
   bool pressed_ = false;
+  bool handled_ = false;
   int64_t frame_ = 0;
   /// Things that failed recently (a box that could not be reached), until the frame given.
   std::map<uint64_t, int64_t> blacklist_;

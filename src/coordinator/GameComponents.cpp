@@ -17,6 +17,7 @@
 #include "src/floor/SkyTime.h"
 #include "src/floor/StoreStatus.h"
 #include "src/hud/HudComponents.h"
+#include "src/indicators/IndicatorComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
 #include "src/settings/SettingsComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
   Tern_Library::Audio::RegisterAudioComponents();
   Tern_Library::NET::RegisterServiceComponents();
   RegisterCoreComponents();
+  RegisterIndicatorComponents();
   RegisterTutorialComponents();
   RegisterFloorComponents();
   RegisterCustomerComponents();

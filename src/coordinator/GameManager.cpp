@@ -5,6 +5,7 @@
 #include "engine/ui/SpriteCatalog.h"
 #include "src/analytics/GameTracking.h"
 #include "src/coordinator/DayNightCycle.h"
+#include "src/coordinator/GameTutorialStage.h"
 #include "src/core/CatalogueIcons.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/EconomyAudit.h"
@@ -41,7 +42,11 @@ void GameManager::Awake() {
   if (auto* s = store.get())
     s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();
-  if (auto* tutorial = tutorialManager.get()) tutorial->Init();
+  if (auto* tutorial = tutorialManager.get()) {
+    tutorialStage_ = std::make_unique<GameTutorialStage>(*this);
+    tutorial->stage = tutorialStage_.get();
+    tutorial->Init();
+  }
   // The saved switches hold from the first note of the music on.
   if (auto* sound = Tern_Library::Audio::AudioPlayer::Ins()) {
     sound->ChangeVol("MUSIC", PlayerDataPref::Music() ? 1 : 0);
@@ -56,6 +61,8 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (auto* tutorial = tutorialManager.get(); tutorial && tutorial->stage == tutorialStage_.get())
+    tutorial->stage = nullptr;
 }
 
 void GameManager::Update() {

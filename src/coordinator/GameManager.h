@@ -3,6 +3,7 @@
 // every HUD command and forwards it, saves the whole game, ends days, keeps the play-time
 // counters and gates interstitial and rewarded advertisements.
 #include <functional>
+#include <memory>
 
 #include "engine/core/ListenerList.h"
 #include "engine/core/Math.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Object.h"
 #include "src/tern_library/ads/ConstValue.h"
+#include "src/tutorial/TutorialStage.h"
 
 namespace Game::Scripts {
 
@@ -122,6 +124,10 @@ class GameManager : public engine::Component {
     v("fakeHand", fakeHand);
     v("dayNightCycle", dayNightCycle);
   }
+
+ private:
+  /// What the tutorial moves: the HUD, the player, the free box, the customers.
+  std::unique_ptr<TutorialStage> tutorialStage_;
 };
 
 }  // namespace Game::Scripts

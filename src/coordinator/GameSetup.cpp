@@ -22,12 +22,15 @@
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
 #include "src/settings/LocalizedManager.h"
+#include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts {
 
-// The splash with its configuration wait comes with the boot work; until then the game starts
-// straight in the store.
 const char* BootSceneName() {
+  return "Boot";
+}
+
+const char* GameplaySceneName() {
   return "Gameplay";
 }
 
@@ -93,6 +96,12 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
   const auto* cashiers = gm->businessController.get();
   report.Set("cashiersWorking", static_cast<int64_t>(cashiers ? cashiers->CashiersWorking() : 0));
+  report.Set("tutorialStep", static_cast<int64_t>(TutorialManager::currentStep()));
+  const TutorialManager* tutorial = gm->tutorialManager.get();
+  if (tutorial && tutorial->secondsToComplete)
+    report.Set("tutorialSecondsToComplete", std::round(*tutorial->secondsToComplete * 1000) / 1000);
+  else
+    report.Set("tutorialSecondsToComplete", engine::Json());
   FillAuditReport(e, report);
 }
 

@@ -2,8 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
+#include "engine/ui/Image.h"
+#include "src/core/AnimLoadScene.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/GameDataManager.h"
+#include "src/core/Splash.h"
 
 namespace Game::Scripts {
 
@@ -11,6 +14,8 @@ void RegisterCoreComponents() {
   auto& r = engine::ComponentRegistry::Global();
   // The tuning record must be in place before anything builds a new player.
   r.Register<CustomConfig>("CustomConfig", engine::ExecutionOrder::kFirst);
+  r.Register<Splash>("Splash", engine::ExecutionOrder::kDefault);
+  r.Register<AnimLoadScene>("AnimLoadScene", engine::ExecutionOrder::kDefault);
   r.Register<GameDataManager>("GameDataManager", engine::ExecutionOrder::kEarly);
 }
 

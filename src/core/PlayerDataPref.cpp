@@ -123,6 +123,12 @@ int PlayerDataPref::DropTracking() {
 void PlayerDataPref::SetDropTracking(int step) {
   Prefs().SetInt("DropTracking", step);
 }
+int PlayerDataPref::TutorialStepReported() {
+  return Prefs().GetInt("TutorialStepReported", -1);
+}
+void PlayerDataPref::SetTutorialStepReported(int step) {
+  Prefs().SetInt("TutorialStepReported", step);
+}
 int PlayerDataPref::ShelfCount() {
   return Prefs().GetInt("ShelfCount", 0);
 }

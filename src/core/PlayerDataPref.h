@@ -64,6 +64,10 @@ class PlayerDataPref {
   /// Next onboarding funnel step to report.
   static int DropTracking();
   static void SetDropTracking(int step);
+  /// The highest tutorial step whose end was reported ("TutorialStepReported", -1 for none): a
+  /// step repeated after a restart rule is reported once.
+  static int TutorialStepReported();
+  static void SetTutorialStepReported(int step);
   /// Last shelf id handed out.
   static int ShelfCount();
   static void SetShelfCount(int count);

@@ -127,7 +127,7 @@ engine::Routine DeliveryManager::DropBoxes(CardItem line) {
     }
     box->Init(product, false, 0);
     if (i == 0 && TutorialManager::currentStep() == 17)
-      if (auto* tutorial = TutorialManager::instance()) tutorial->ShowTutorialBox(box);
+      if (auto* tutorial = TutorialManager::instance()) tutorial->ShowTutorialBox(box->node());
     co_await engine::WaitSeconds{kBoxInterval};
   }
 }

@@ -22,6 +22,8 @@ void LightManager::Update() {
     if (auto* settings = renderSettings.get()) {
       if (!DayNightPreset.AmbientColour.keys.empty()) settings->ambient = DayNightPreset.AmbientColour.Evaluate(t);
       if (!DayNightPreset.FogColour.keys.empty()) settings->fogColour = DayNightPreset.FogColour.Evaluate(t);
+      if (!DayNightPreset.InteriorColour.keys.empty())
+        settings->interiorAmbient = DayNightPreset.InteriorColour.Evaluate(t);
     }
     engine::Light* sun = DirectionalLight.get();
     if (sun && sun->isActiveAndEnabled()) {

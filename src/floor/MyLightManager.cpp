@@ -18,6 +18,9 @@ float MyLightManager::LampFactor(float hour, bool& night) {
 void MyLightManager::Start() {
   if (auto* root = lampsRoot.get())
     for (auto* light : root->GetComponentsInChildren<engine::Light>(true)) SpotLights.emplace_back(light);
+  if (auto* root = storeLampsRoot.get())
+    for (auto* light : root->GetComponentsInChildren<engine::Light>(true))
+      if (light->type != engine::LightType::Directional) storeLamps_.emplace_back(light);
   if (!sky) sky = scene().FindComponent<SkyTime>();
   // Directional lights (sun, moon) are not lamps.
   std::erase_if(SpotLights,
@@ -37,6 +40,8 @@ void MyLightManager::Update() {
     lamp->SetEnabled(night);
     if (night) lamp->intensity = f * lightIntensity_[i];
   }
+  for (auto& lamp : storeLamps_)
+    if (engine::Light* l = lamp.get()) l->SetEnabled(night);
   if (lightMaterials.empty()) return;
   auto& registry = engine().RequireService<engine::RenderRegistry>();
   const engine::Colour glow = night ? engine::Colour(f, f, f, 1) : engine::Colour(0, 0, 0, 1);

@@ -1,6 +1,7 @@
 #pragma once
-// The street and store lamps: they fade in from 17:00 to 21:00 and out from 02:00 to 06:00, and
-// the lamp glass glows with them.
+// The street lamps fade in from 17:00 to 21:00 and out from 02:00 to 06:00, and the lamp glass
+// glows with them. The store's own lamps are switched, not faded: full on while the street lamps
+// burn, off in daylight, when the windows light the room.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class MyLightManager : public engine::Component {
   /// The lamps; lights found below `lampsRoot` are added to them.
   std::vector<engine::Ref<engine::Light>> SpotLights;
   engine::Ref<engine::SceneNode> lampsRoot;
+  /// The store's ceiling lamps.
+  engine::Ref<engine::SceneNode> storeLampsRoot;
   /// Shared lamp-glass materials (resources/materials/<name>.json) whose emission follows.
   std::vector<std::string> lightMaterials;
   engine::Ref<SkyTime> sky;
@@ -23,6 +26,7 @@ class MyLightManager : public engine::Component {
   void VisitFields(V& v) {
     v("SpotLights", SpotLights);
     v("lampsRoot", lampsRoot);
+    v("storeLampsRoot", storeLampsRoot);
     v("lightMaterials", lightMaterials);
     v("sky", sky);
   }
@@ -35,6 +39,7 @@ class MyLightManager : public engine::Component {
 
  private:
   std::vector<float> lightIntensity_;
+  std::vector<engine::Ref<engine::Light>> storeLamps_;
 };
 
 }  // namespace Game::Scripts::GamePlay

@@ -214,6 +214,7 @@ void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) 
 }
 
 void UIController::ShowEndDayPanel() {
+  if (auto* tutorial = TutorialManager::instance()) tutorial->EndDayClick();
   ActiveBtnEndDay(false);
   if (auto* report = dailyRevPanel.get())
     report->Show();

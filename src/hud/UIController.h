@@ -11,7 +11,6 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 #include "src/hud/Panel.h"
-#include "src/settings/LanguagePanel.h"
 #include "src/tern_library/common/SingletonMono.h"
 
 namespace engine {
@@ -90,8 +89,6 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
 
   // Panels.
   engine::Ref<engine::CanvasGroup> settingPanel;
-  /// The language chooser (also the tutorial's first step).
-  engine::Ref<Settings::LanguagePanel> languagePanel;
   /// The developer panel (only in a developer build or with --cheats).
   engine::Ref<CheatPanel> cheatPanel;
   engine::Ref<UIComputer::UIStoreController> uIStoreController;
@@ -285,7 +282,6 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("tutorialHand", tutorialHand);
     v("scrollHand", scrollHand);
     v("settingPanel", settingPanel);
-    v("languagePanel", languagePanel);
     v("cheatPanel", cheatPanel);
     v("uIStoreController", uIStoreController);
     v("setPriceView", setPriceView);

@@ -31,10 +31,23 @@ LocalizedManager::Language LocalizedManager::Saved() {
 }
 
 void LocalizedManager::Init() {
+  engine::Ref<LocalizedManager> self(this);
+  subscription_ = engine().RequireService<engine::Localization>().Subscribe([self] {
+    if (LocalizedManager* manager = self.get()) manager->FollowDirection();
+  });
   SetDefaultLanguage();
   const int saved = PlayerDataPref::Language();
   const auto& languages = engine().RequireService<engine::Localization>().languages();
   if (saved >= 0 && saved < static_cast<int>(languages.size())) Apply(saved);
+}
+
+void LocalizedManager::OnDestroy() {
+  if (subscription_) engine().RequireService<engine::Localization>().Unsubscribe(subscription_);
+}
+
+void LocalizedManager::FollowDirection() {
+  const auto& locale = engine().RequireService<engine::Localization>();
+  engine().RequireService<engine::UiDirection>().SetRightToLeft(locale.selected().rightToLeft);
 }
 
 void LocalizedManager::SetDefaultLanguage() {
@@ -62,9 +75,8 @@ void LocalizedManager::ChangeLocal(Language language) {
 }
 
 void LocalizedManager::Apply(int index) {
-  auto& locale = engine().RequireService<engine::Localization>();
-  locale.SelectLanguage(index);
-  engine().RequireService<engine::UiDirection>().SetRightToLeft(locale.selected().rightToLeft);
+  engine().RequireService<engine::Localization>().SelectLanguage(index);
+  FollowDirection();
 }
 
 }  // namespace Game::Scripts::Settings

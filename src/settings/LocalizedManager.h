@@ -1,7 +1,8 @@
 #pragma once
 // The game's language: the saved choice ("Language"), the first choice from the device's
-// language, and the switch of the engine's tables and of the UI's reading direction. Lives for
-// the whole run.
+// language, and the switch of the engine's tables. Whoever selects a language (this manager, the
+// splash, the tutorial's language panel), the UI's reading direction follows it. Lives for the
+// whole run.
 #include <string>
 #include <string_view>
 
@@ -40,11 +41,15 @@ class LocalizedManager : public Tern_Library::Common::SingletonMono<LocalizedMan
 
  protected:
   void Init() override;
+  void OnDestroy() override;
 
  private:
   /// Without a saved language, chooses one from the device and saves it.
   void SetDefaultLanguage();
   void Apply(int index);
+  /// Mirrors the UI for a right-to-left language.
+  void FollowDirection();
+  int subscription_ = 0;
 };
 
 }  // namespace Game::Scripts::Settings

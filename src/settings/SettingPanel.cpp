@@ -15,10 +15,10 @@
 #include "engine/ui/ToggleGroup.h"
 #include "src/computer/TextLocalizedChange.h"
 #include "src/core/PlayerDataPref.h"
-#include "src/settings/LanguagePanel.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "src/tern_library/common/TweenHelper.h"
+#include "src/tutorial/LanguagePanel.h"
 
 namespace Game::Scripts::Settings {
 

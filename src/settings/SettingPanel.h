@@ -1,7 +1,8 @@
 #pragma once
 // The settings window of the HUD: music and sound switches (the audio player's "MUSIC" and
 // "SOUND" channels), look sensitivity, the graphics quality level and the way to the language
-// chooser. Switches and sensitivity are saved as they change; the quality level is the engine's.
+// chooser (the tutorial's language panel). Switches and sensitivity are saved as they change; the quality level is the
+// engine's.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -18,9 +19,11 @@ namespace Game::Scripts::MainUI {
 class TextLocalizedChange;
 }
 
-namespace Game::Scripts::Settings {
-
+namespace Game::Scripts {
 class LanguagePanel;
+}
+
+namespace Game::Scripts::Settings {
 
 class SettingPanel : public engine::Component {
  public:

@@ -9,10 +9,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "src/computer/TextLocalizedChange.h"
-#include "src/settings/LanguagePanel.h"
-#include "src/settings/LanguageToggle.h"
 #include "src/settings/LocalizedManager.h"
 #include "src/settings/SettingPanel.h"
+#include "src/tutorial/LanguagePanel.h"
 
 namespace Game::Scripts {
 
@@ -21,9 +20,6 @@ void RegisterSettingsComponents() {
   using namespace Settings;
   auto& r = engine::ComponentRegistry::Global();
   r.Register<LocalizedManager>("LocalizedManager", engine::ExecutionOrder::kEarly);
-  r.Register<LanguageToggle>("LanguageToggle", kDefault);
-  r.Register<LanguagePanel>("LanguagePanel", kDefault);
-  LanguagePanel::RegisterMethods();
   r.Register<SettingPanel>("SettingPanel", kDefault);
   SettingPanel::RegisterMethods();
 }

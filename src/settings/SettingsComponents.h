@@ -1,6 +1,6 @@
 #pragma once
-// Registers the settings folder's component types: the settings window, the language chooser
-// and the language manager.
+// Registers the settings folder's component types: the settings window and the language
+// manager.
 
 namespace Game::Scripts {
 

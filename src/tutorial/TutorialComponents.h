@@ -1,5 +1,6 @@
 #pragma once
-// Registers the tutorial's component type and the hooks the computer's tabs call by name.
+// Registers the tutorial's component types, the buttons of its panels and the hooks the
+// computer's tabs call by name.
 
 namespace Game::Scripts {
 

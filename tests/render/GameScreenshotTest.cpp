@@ -42,11 +42,12 @@ TEST(GameScreenshotTest, TheStoreAndTheHudAreDrawn) {
                     R"("itemNumber":[6,8,4,6],"tagPrice":[1.2,0.99,2.49,1.75],"position":{"x":5,"y":0,"z":10.5},)"
                     R"("eulerAngles":{"x":0,"y":180,"z":0},"place":0}]})");
     prefs.SetInt("ShelfCount", 2);
+    prefs.SetInt("PlayerTutorialStep", 24);
     ASSERT_TRUE(prefs.Flush());
   }
   const auto shot = dir.path() / "shot.png";
-  const auto run = grocer::testing::RunGrocer("--seconds 5 --max-fps 0 --data-dir " + (dir.path() / "data").string() +
-                                              " --screenshot " + shot.string());
+  const auto run = grocer::testing::RunGrocer("--skip-boot --seconds 5 --max-fps 0 --data-dir " +
+                                              (dir.path() / "data").string() + " --screenshot " + shot.string());
   ASSERT_EQ(run.status, 0);
   std::string error;
   auto image = engine::ImageFile::ReadPng(shot, error);

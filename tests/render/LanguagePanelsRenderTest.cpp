@@ -106,8 +106,8 @@ TEST_F(LanguagePanelsRenderTest, EveryLanguageDrawsEveryGlyphInsideItsBox) {
     for (const auto& p : Draw(shot + "settings", "SettingPanel/Panel")) ADD_FAILURE() << p;
     ASSERT_TRUE(Tap("SettingPanel/Panel/Language/BtnLanguage"));
     Step(20);
-    for (const auto& p : Draw(shot + "languages", "LanguagePanel/Panel")) ADD_FAILURE() << p;
-    ASSERT_TRUE(Tap("LanguagePanel/Panel/BtnOk"));
+    for (const auto& p : Draw(shot + "languages", "TutorialUI/LanguagePanel/Card")) ADD_FAILURE() << p;
+    ASSERT_TRUE(Tap("TutorialUI/LanguagePanel/Card/BtnOk"));
     Step(20);
     ASSERT_TRUE(Tap("SettingPanel/Panel/BtnClose"));
     Step(20);

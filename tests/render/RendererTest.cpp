@@ -170,8 +170,8 @@ TEST_F(RendererTest, RepeatedPrimitivesAreDrawnInstanced) {
   Frame();
   const RenderStats& stats = renderer->stats();
   EXPECT_EQ(stats.instances, 203);
-  EXPECT_EQ(stats.batches, 4) << "one batch for the 200 units";
-  EXPECT_EQ(stats.drawCalls, 5) << "sky and four batches";
+  EXPECT_EQ(stats.batches, 3) << "the 200 units join the scene's box: one batch per shape";
+  EXPECT_EQ(stats.drawCalls, 4) << "sky and three batches";
 }
 
 TEST_F(RendererTest, IconsShowTheModelOnATransparentSquare) {

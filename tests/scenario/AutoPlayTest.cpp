@@ -95,7 +95,15 @@ TEST(AutoPlayTest, SameSeedGivesTheSameReport) {
 
 TEST(AutoPlayTest, RunStoppedMidDayResumesWithTheSameStore) {
   grocer::testing::TempDir dir;
-  const std::string data = " --data-dir " + (dir.path() / "data").string();
+  const std::string data = " --skip-boot --data-dir " + (dir.path() / "data").string();
+  {
+    // A player past the tutorial, so that the first evening comes at the same time.
+    auto options = grocer::testing::TestEngineOptions();
+    options.dataDir = dir.path() / "data";
+    engine::Engine e(options);
+    e.prefs().SetInt("PlayerTutorialStep", 24);
+    ASSERT_TRUE(e.prefs().Flush());
+  }
   // Stopped in the evening of the first day with boxes on the floor and customers inside.
   auto stopped = RunGrocer("--autoplay --seconds 680 --seed 1" + data, dir.path() / "stopped.json");
   ASSERT_TRUE(stopped);
@@ -148,8 +156,8 @@ TEST(AutoPlayTest, FullStoreOpenedAtSixInTheEveningEndsTheDayAfterMidnight) {
     prefs.SetInt("ShelfCount", 2);
     ASSERT_TRUE(prefs.Flush());
   }
-  auto report =
-      RunGrocer("--autoplay --days 1 --seconds 900 --seed 4 --data-dir " + data.string(), dir.path() / "r.json");
+  auto report = RunGrocer("--autoplay --skip-boot --days 1 --seconds 900 --seed 4 --data-dir " + data.string(),
+                          dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;

@@ -20,10 +20,11 @@ TEST(CustomerReportTest, TheReportCountsSalesCustomersAndDeliveries) {
     engine::Engine seed(options);
     seed.prefs().SetString("DeliveryData",
                            R"({"currentTime":20,"cardItems":[{"item":{"instanceID":1004},"count":1}]})");
+    seed.prefs().SetInt("PlayerTutorialStep", 24);
     seed.prefs().Flush();
   }
-  const auto run =
-      grocer::testing::RunGrocer("--headless --seconds 5 --data-dir " + (dir.path() / "data").string(), report);
+  const auto run = grocer::testing::RunGrocer(
+      "--headless --skip-boot --seconds 5 --data-dir " + (dir.path() / "data").string(), report);
   ASSERT_EQ(run.status, 0);
   const auto& json = run.report;
   ASSERT_TRUE(json);

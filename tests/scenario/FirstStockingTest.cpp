@@ -102,6 +102,7 @@ TEST_F(FirstStockingTest, ABoxFromTheSidewalkStocksTwoSlotsAndEndsInTheBin) {
   EXPECT_EQ(small.listItems.size(), 2u) << "holding on adds nothing to a full slot";
   EXPECT_EQ(box->UnitCount(), 22);
   for (const auto& m : hud.recentMessages) EXPECT_NE(m.key, "_displayFull");
+  in.ClosePricePopupIfOpen();
 
   // The big shelf takes the rest.
   DisplayPack& big = *ShelfById(2).packs[1];

@@ -6,14 +6,22 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
+#include "engine/prefs/PrefStore.h"
 #include "src/coordinator/GameComponents.h"
 #include "src/coordinator/GameManager.h"
 #include "tests/support/EngineTest.h"
 
 namespace grocer::testing {
 
+/// Test-only set-up: unless a test saved a tutorial step of its own, it plays the game of a player
+/// who has finished the tutorial, as if the first day had been played.
+inline void FinishTutorialUnlessSaved(engine::Engine& e) {
+  if (!e.prefs().HasKey("PlayerTutorialStep")) e.prefs().SetInt("PlayerTutorialStep", 24);
+}
+
 inline bool LoadGameplay(engine::Engine& e) {
   Game::Scripts::RegisterGameComponents();
+  FinishTutorialUnlessSaved(e);
   // The game is played as on the phone it was designed for: the on-screen stick is shown.
   e.device().hasTouchScreen = true;
   return e.scenes().LoadSceneNow("Gameplay") && Game::Scripts::GameManager::instance;

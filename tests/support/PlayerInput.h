@@ -10,14 +10,16 @@
 
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Joystick.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "src/computer/SetPriceView.h"
 #include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/hud/UIController.h"
 #include "src/player/Player.h"
 
 namespace grocer::testing {
@@ -137,6 +139,16 @@ class PlayerInput {
     return true;
   }
   void Lift() { input().InjectPointerUp(kButtonFinger, held_); }
+
+  /// Declines the price popup with its close button when it is open: past the tutorial a slot
+  /// that fills with a product priced at or below its cost offers it.
+  void ClosePricePopupIfOpen() {
+    auto* hud = Game::Scripts::MainUI::UIController::Instance();
+    auto* view = hud ? hud->setPriceView.get() : nullptr;
+    if (!view || !view->shown()) return;
+    if (engine::SceneNode* close = view->node().Find("Content/BtnClose")) ui().Press(*close);
+    engine_.Step();
+  }
 
  private:
   engine::Engine& engine_;

@@ -157,16 +157,17 @@ TEST_F(RenderDataTest, SharedMaterialsChangeEveryPartNamingThemAndMissingOnesFal
   EXPECT_EQ(log.errors().size(), 1u) << "logged once, not every frame";
 }
 
-TEST_F(RenderDataTest, PartsOfOneMeshAndStateShareABatchWithTheirOwnColours) {
+TEST_F(RenderDataTest, PartsOfOneShapeShareABatchWhateverTheirSizeColourAndShading) {
   Camera& cam = MakeCamera();
   for (int i = 0; i < 100; ++i) Box({(i % 10) * 0.3f - 1.5f, (i / 10) * 0.3f - 1.5f, 6}, Colour(i / 100.0f, 0, 0));
-  Box({0, 0, 5}, Colour::White(), {0.4f, 0.2f, 0.2f});  // another size: another mesh
-  MeshRenderer& lit = Box({0, 0, 4}, Colour::White());
-  lit.material.unlit = true;
+  Box({0, 0, 5}, Colour::White(), {0.4f, 0.2f, 0.2f});  // another size: the same unit mesh, scaled
+  MeshRenderer& unlit = Box({0, 0, 4}, Colour::White());
+  unlit.material.unlit = true;
   Box({0, 0, -5}, Colour::White());   // behind the camera
   Box({0, 0, 500}, Colour::White());  // past the far plane
   MeshRenderer& nearGlass = Box({0, 0, 3}, Colour(1, 1, 1, 0.5f));
   MeshRenderer& farGlass = Box({0, 0, 9}, Colour(1, 1, 1, 0.5f), {0.3f, 0.3f, 0.3f});
+  farGlass.shape = PrimitiveShape::Cylinder;
   nearGlass.material.transparent = farGlass.material.transparent = true;
   nearGlass.parts.push_back(nearGlass.part());
   nearGlass.parts.back().offset = {0.5f, 0, 0};
@@ -176,38 +177,46 @@ TEST_F(RenderDataTest, PartsOfOneMeshAndStateShareABatchWithTheirOwnColours) {
   q.AddRenderers(registry());
   q.Finish();
   EXPECT_EQ(q.culled(), 2);
-  ASSERT_EQ(q.opaque().size(), 3u);
-  size_t big = 0;
-  for (const auto& b : q.opaque())
-    if (b.instanceCount == 100) big = &b - q.opaque().data();
-  const DrawBatch& shelf = q.opaque()[big];
-  ASSERT_EQ(shelf.instanceCount, 100u);
+  ASSERT_EQ(q.opaque().size(), 1u) << "every opaque box is one draw";
+  const DrawBatch& boxes = q.opaque()[0];
+  ASSERT_EQ(boxes.instanceCount, 102u);
   float redSum = 0;
-  for (uint32_t i = 0; i < shelf.instanceCount; ++i) redSum += q.instances()[shelf.firstInstance + i].colour.r;
+  int unlitCount = 0;
+  for (uint32_t i = 0; i < boxes.instanceCount; ++i) {
+    const InstanceData& d = q.instances()[boxes.firstInstance + i];
+    if (d.colour.g == 0) redSum += d.colour.r;
+    if (d.emission.a == 0) ++unlitCount;
+    if (std::abs(d.Position().z - 5) < 1e-4f) {
+      const Mat4 m = d.Model();
+      EXPECT_NEAR(glm::length(Vec3(m[0])), 0.4f, 1e-5f) << "the part's size travels in its matrix";
+      EXPECT_NEAR(glm::length(Vec3(m[1])), 0.2f, 1e-5f);
+    }
+  }
   EXPECT_NEAR(redSum, 49.5f, 1e-3f) << "every instance keeps its colour";
+  EXPECT_EQ(unlitCount, 1) << "shading travels per instance";
 
   ASSERT_EQ(q.transparent().size(), 2u) << "far glass, then the near glass's two parts in one call";
   EXPECT_EQ(q.transparent()[0].instanceCount, 1u);
-  EXPECT_NEAR(q.instances()[q.transparent()[0].firstInstance].model[3].z, 9, 1e-5f) << "far first";
+  EXPECT_NEAR(q.instances()[q.transparent()[0].firstInstance].Position().z, 9, 1e-5f) << "far first";
   EXPECT_EQ(q.transparent()[1].instanceCount, 2u);
 }
 
 TEST_F(RenderDataTest, OpaqueBatchesAndTheirInstancesRunNearToFar) {
   Camera& cam = MakeCamera();
   for (float z : {8.0f, 3.0f, 5.0f}) Box({0, 0, z}, Colour::White());
-  Box({1, 0, 6}, Colour::White(), {0.5f, 0.5f, 0.5f});
-  Box({-1, 0, 2}, Colour::White(), {0.3f, 0.3f, 0.3f});
+  Box({1, 0, 6}, Colour::White(), {0.5f, 0.5f, 0.5f}).shape = PrimitiveShape::Cylinder;
+  Box({-1, 0, 2}, Colour::White(), {0.3f, 0.3f, 0.3f}).shape = PrimitiveShape::Sphere;
   RenderQueue q;
   BeginFrame(q, cam);
   q.AddRenderers(registry());
   q.Finish();
   ASSERT_EQ(q.opaque().size(), 3u);
-  EXPECT_FLOAT_EQ(q.opaque()[0].key.mesh.size.x, 0.3f);
-  EXPECT_FLOAT_EQ(q.opaque()[1].key.mesh.size.x, 0.2f);
+  EXPECT_EQ(q.opaque()[0].key.mesh.shape, PrimitiveShape::Sphere);
+  EXPECT_EQ(q.opaque()[1].key.mesh.shape, PrimitiveShape::Box);
   const DrawBatch& three = q.opaque()[1];
   ASSERT_EQ(three.instanceCount, 3u);
   for (uint32_t i = 0; i < 3; ++i)
-    EXPECT_FLOAT_EQ(q.instances()[three.firstInstance + i].model[3].z, (std::array{3.0f, 5.0f, 8.0f})[i]);
+    EXPECT_FLOAT_EQ(q.instances()[three.firstInstance + i].Position().z, (std::array{3.0f, 5.0f, 8.0f})[i]);
 }
 
 TEST_F(RenderDataTest, RoundShapesSmallOnScreenDropSides) {

@@ -1,8 +1,10 @@
 // Trigger volumes: enter and exit reach the components of both nodes, whether things are moved by
-// hand, fall under gravity, are switched off, destroyed or come back from a pool.
+// hand, fall under gravity, are switched off, destroyed or come back from a pool; a pass tests
+// only what moved or changed, and what stood still keeps its overlaps.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/json/Json.h"
 #include "engine/scene/Layers.h"
@@ -172,6 +174,100 @@ TEST_F(TriggerTest, VolumesMeetEachOtherOnlyWhenOneRidesOnABody) {
   rb->SetIsKinematic(true);
   Step(2);
   EXPECT_EQ(Take(), (Lines{"Zone enter OtherZone"}));
+}
+
+TEST_F(TriggerTest, WhatStandsStillKeepsItsOverlapsAndCostsNoTest) {
+  // A row of standing volumes, each with a crate inside, and one box passing along them.
+  for (int i = 1; i <= 20; ++i) {
+    SceneNode* volume = Box("V" + std::to_string(i), {3.0f * static_cast<float>(i), 1.5f, 0}, {2, 1, 2});
+    volume->GetComponent<Collider>()->SetIsTrigger(true);
+    if (i <= 2) Listen(volume);
+    Box("C" + std::to_string(i), {3.0f * static_cast<float>(i), 1.5f, 0}, Vec3(0.3f));
+  }
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"V1 enter C1", "V2 enter C2"}));
+  EXPECT_EQ(physics().triggerPairCount(), 20u);
+  Step(2);
+  EXPECT_EQ(physics().triggerTestsLastStep(), 0u) << "nothing moved";
+
+  SceneNode* box = Box("Box", {3, 1.5f, 1.2f}, Vec3(0.5f));
+  for (float x : {3.0f, 4.5f, 6.0f, 9.0f}) {
+    box->SetPosition({x, 1.5f, 1.2f});
+    Step(2);
+  }
+  EXPECT_EQ(Take(), (Lines{"V1 enter Box", "V1 exit Box", "V2 enter Box", "V2 exit Box"}));
+  box->SetPosition({9.5f, 1.5f, 1.2f});
+  Step(3);
+  EXPECT_LE(physics().triggerTestsLastStep(), 2u) << "only the volumes the moving box meets test it";
+  EXPECT_EQ(physics().triggerPairCount(), 21u);
+}
+
+TEST_F(TriggerTest, AMovedOrResizedShapeMeetsWhatStands) {
+  Box("Crate", {0, 1.5f, 0}, Vec3(0.3f));
+  SceneNode* post = Box("Post", {2, 1.5f, 0}, Vec3(0.5f));
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Crate"}));
+  // The volume moves off the crate it stood around, onto another that stands.
+  zone->SetPosition({2.5f, 1.5f, 0});
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Crate", "Zone enter Post"}));
+  // The post grows out of the volume's reach and shrinks back, without moving.
+  post->SetPosition({4.5f, 1.5f, 0});
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Post"}));
+  post->GetComponent<BoxCollider>()->SetSize(Vec3(3));
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Post"}));
+  post->GetComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Post"}));
+}
+
+TEST_F(TriggerTest, APartOfABodyLeavesWhileTheOtherStaysInside) {
+  SceneNode* cart = NewNode("Cart");
+  cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  Box("Front", {0.5f, 1.5f, 0}, Vec3(0.3f), cart);
+  SceneNode* back = Box("Back", {-0.5f, 1.5f, 0}, Vec3(0.3f), cart);
+  Listen(cart);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone enter Front", "Cart enter Zone", "Zone enter Back", "Cart enter Zone"}));
+  back->SetLocalPosition({-3, 1.5f, 0});
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Back", "Cart exit Zone"}));
+  // The whole cart moved by its body: the front leaves too.
+  cart->SetPosition({10, 0, 0});
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Zone exit Front", "Cart exit Zone"}));
+}
+
+TEST_F(TriggerTest, ABoxAsleepInsideStaysInsideAndLayersChangedAtRunTimeApply) {
+  Floor();
+  Layers::SetName(15, "Ground");
+  SceneNode* ground = Box("Ground", {0, 0.3f, 0}, {2, 0.4f, 2});  // clear of the floor
+  ground->GetComponent<Collider>()->SetIsTrigger(true);
+  ground->SetLayer(15);
+  Listen(ground);
+  Rigidbody* box = DynamicBox("Box", {0, 2, 0});
+  ASSERT_TRUE(StepUntil([&] { return box->IsSleeping(); }, 600));
+  EXPECT_EQ(Take(), (Lines{"Zone enter Box", "Zone exit Box", "Ground enter Box"}));
+  Step(3);
+  EXPECT_EQ(physics().triggerTestsLastStep(), 0u) << "a sleeping body does not move";
+  EXPECT_TRUE(Take().empty());
+
+  // Ignoring the pair's layers ends the overlap of things that stand still; allowing it again
+  // brings it back, as does the volume moving to a layer that meets the box.
+  physics().IgnoreLayerCollision(15, 0, true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Ground exit Box"}));
+  physics().IgnoreLayerCollision(15, 0, false);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Ground enter Box"}));
+  physics().IgnoreLayerCollision(15, 0, true);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Ground exit Box"}));
+  ground->SetLayer(0);
+  Step(2);
+  EXPECT_EQ(Take(), (Lines{"Ground enter Box"}));
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ struct Snapshot {
 
 TEST_F(ManagementTest, LicencesSellFromTheirLevelForTheirPrice) {
   OpenList("Licenses");
-  const LicenseSOData* snacks = License(2);  // level 2, 100 dollars
+  const LicenseSOData* snacks = License(2);  // level 2, 40 dollars: the tutorial's licence
   ASSERT_TRUE(snacks);
   const std::string row = kPage + "LicensesPage/Viewport/Content/" + snacks->name + "/";
   EXPECT_FALSE(Visible(kPage + "LicensesPage/Viewport/Content/" + License(1)->name + "/BtnBuy"))
       << "a new game owns the first licence";
-  EXPECT_EQ(Text(row + "Price"), "$100");
+  EXPECT_EQ(Text(row + "Price"), "$40");
   const auto snapshot = [&] {
     return Snapshot{user().money, user().storeLicense.size(), user().storeSection.size(),
                     PlayerDataPref::endDayData().totalSpending, UIStoreController::area};
@@ -105,7 +105,7 @@ TEST_F(ManagementTest, LicencesSellFromTheirLevelForTheirPrice) {
     const char* message;   // or empty
     const char* position;  // the out-of-money suggestion's, or empty
   };
-  for (const Refusal& r : {Refusal{1, 1000, "_levelTooLow", ""}, Refusal{2, 99.5f, "", "out_of_money_buy_license"}}) {
+  for (const Refusal& r : {Refusal{1, 1000, "_levelTooLow", ""}, Refusal{2, 39.5f, "", "out_of_money_buy_license"}}) {
     SCOPED_TRACE(r.level);
     user().storeLevel = r.level;
     user().money = r.money;
@@ -125,13 +125,13 @@ TEST_F(ManagementTest, LicencesSellFromTheirLevelForTheirPrice) {
   }
 
   // With the level and the money: paid, counted, logged, orderable at once, and saved.
-  user().money = 150;
+  user().money = 90;
   const size_t listed = hud().uIStoreController->storeView->productView->listItems.size();
   ASSERT_TRUE(Tap(row + "BtnBuy"));
   EXPECT_FLOAT_EQ(user().money, 50);
   EXPECT_TRUE(Owns(snacks));
-  EXPECT_FLOAT_EQ(PlayerDataPref::endDayData().totalSpending, 100);
-  EXPECT_EQ(UIStoreController::area, "LICENSE | LICENSE 2 | 1 | 100\n");
+  EXPECT_FLOAT_EQ(PlayerDataPref::endDayData().totalSpending, 40);
+  EXPECT_EQ(UIStoreController::area, "LICENSE | LICENSE 2 | 1 | 40\n");
   EXPECT_FALSE(Visible(row + "BtnBuy"));
   const auto& products = hud().uIStoreController->storeView->productView->listItems;
   ASSERT_EQ(products.size(), listed + snacks->items.size());

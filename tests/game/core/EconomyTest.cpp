@@ -2,6 +2,8 @@
 // counters they keep in step, the tuning record and the clean-store price.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,8 +114,9 @@ TEST_F(EconomyTest, SpendTakesAllOrNothing) {
 TEST_F(EconomyTest, GainsKeepRevenueCountersAndListenersInStep) {
   auto& u = user();
   std::vector<std::string> calls;
-  u.updateResource.AddListener([&] { calls.push_back("resource " + std::to_string(static_cast<int>(u.money))); });
-  u.addCash.AddListener([&](float v) { calls.push_back("cash " + std::to_string(static_cast<int>(v))); });
+  u.updateResource.AddListener(
+      [&] { calls.push_back("resource " + std::to_string(std::lround(std::min(u.money, 1e6f)))); });
+  u.addCash.AddListener([&](float v) { calls.push_back("cash " + std::to_string(std::lround(std::min(v, 1e6f)))); });
   u.AddCash(12);
   EXPECT_EQ(calls, (std::vector<std::string>{"resource 52", "cash 12"}));
   EXPECT_FLOAT_EQ(PlayerDataPref::endDayData().totalRev, 12);

@@ -48,6 +48,7 @@ TEST_F(StockingTest, HoldingPlaceFillsTheSlotAndStopsOnceItIsFull) {
   in.Lift();
   Step();
   EXPECT_EQ(player().unitsPlaced, 2);
+  in.ClosePricePopupIfOpen();
 
   // The next slot takes the rest; the hold ends by itself when the box is empty.
   DisplayPack& big = *ShelfById(2).packs[0];

@@ -11,9 +11,9 @@
 #include "engine/ui/UiDirection.h"
 #include "engine/ui/UiEventSystem.h"
 #include "src/core/PlayerDataPref.h"
-#include "src/settings/LanguagePanel.h"
 #include "src/settings/LocalizedManager.h"
 #include "src/settings/SettingPanel.h"
+#include "src/tutorial/LanguagePanel.h"
 #include "tests/support/GameplayScene.h"
 
 using namespace Game::Scripts;
@@ -96,24 +96,21 @@ TEST_F(SettingsPanelTest, SwitchesSensitivityAndQualityTakeEffectAtOnceAndTheSav
 TEST_F(SettingsPanelTest, TheLanguageChosenInTheListIsShownAtOnceMirroredForArabicAndKept) {
   Start();
   EXPECT_EQ(LocalizedManager::Saved(), Language::English);
-  auto* chooser = scene().Find("HUD/LanguagePanel")->GetComponent<Settings::LanguagePanel>();
-  std::vector<Language> told;
-  chooser->hidden.AddListener([&told](Language l) { told.push_back(l); });
+  auto* chooser = scene().Find("HUD/TutorialUI/LanguagePanel")->GetComponent<LanguagePanel>();
 
   ASSERT_TRUE(Tap("BtnSetting"));
   ASSERT_TRUE(Tap("SettingPanel/Panel/Language/BtnLanguage"));
-  ASSERT_TRUE(chooser->isShown());
-  ASSERT_TRUE(Tap("LanguagePanel/Panel/List/Language3"));
+  ASSERT_TRUE(chooser->shown());
+  ASSERT_TRUE(Tap("TutorialUI/LanguagePanel/Card/List/Language_de"));
   EXPECT_EQ(locale().selected().code, "de");
-  EXPECT_EQ(Text("SettingPanel/Panel/Title"), locale().Get("_settings"));
   EXPECT_EQ(Text("SettingPanel/Panel/Title"), "Einstellungen");
 
-  ASSERT_TRUE(Tap("LanguagePanel/Panel/List/Language0"));
+  ASSERT_TRUE(Tap("TutorialUI/LanguagePanel/Card/List/Language_ar"));
   EXPECT_EQ(locale().selected().code, "ar");
   EXPECT_TRUE(engine::UiDirection::IsRightToLeft(*engine));
-  ASSERT_TRUE(Tap("LanguagePanel/Panel/BtnOk"));
-  EXPECT_FALSE(chooser->isShown());
-  EXPECT_EQ(told, std::vector<Language>{Language::Iraq});
+  ASSERT_TRUE(Tap("TutorialUI/LanguagePanel/Card/BtnOk"));
+  EXPECT_FALSE(chooser->shown());
+  EXPECT_EQ(LocalizedManager::Saved(), Language::Iraq);
 
   QuitEngine();
   Start();

@@ -115,6 +115,9 @@ TEST_F(RemoteConfigTest, ServedValuesAreReadByKeyStoredAndKeptForTheNextStart) {
     EXPECT_EQ(engine_->prefs().GetString("custom_config"), rc.custom_config);
     EXPECT_TRUE(engine_->prefs().HasKey("custom_config_unity"));
     EXPECT_NE(rc.overlayLines.back().find("Remote data loaded and ready (last fetch time "), std::string::npos);
+    // The listeners hold this scope's locals; the next start must not call them.
+    RemoteConfig::OnAllJsonsComplete.Clear();
+    RemoteConfig::adsFacade = {};
   }
   // Offline next time: the stored generic values are the defaults, and the service's own active
   // values still answer the per-source variant.
