@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/grocer/UserDirs.h"
+
 namespace grocer {
 
 namespace {
@@ -31,14 +33,16 @@ std::string Usage() {
          "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
          "  --cheats           offer the developer panel (money, energy, level, time scale)\n"
          "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
+         "  --version          print the version and exit\n"
          "  --help             this text\n";
 }
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grocer";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "grocer";
-  return std::filesystem::current_path() / "grocer-data";
+  return DataDir();
+}
+
+std::string VersionText() {
+  return std::string("grocer ") + GROCER_VERSION;
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -62,6 +66,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.cheats = true;
     } else if (flag == "--skip-boot") {
       cl.skipBoot = true;
+    } else if (flag == "--version") {
+      cl.version = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--data-dir") {

@@ -28,13 +28,16 @@ struct CommandLine {
   /// Window mode: the graphics quality level, 0 (Low) to 4 (Ultra); without it, measured at start.
   std::optional<int> quality;
   bool help = false;
+  bool version = false;
 };
 
 /// Parses the arguments; on a bad or unknown flag returns nothing and fills `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 /// The usage text.
 std::string Usage();
-/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data.
+/// $XDG_DATA_HOME/grocer, else ~/.local/share/grocer, else ./grocer-data (see UserDirs.h).
 std::filesystem::path DefaultDataDir();
+/// "grocer <version>".
+std::string VersionText();
 
 }  // namespace grocer

@@ -8,14 +8,19 @@
 #include <fstream>
 #include <string>
 
+#include "apps/grocer/UserDirs.h"
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/MemoryAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFile.h"
+#include "engine/crash/CrashLog.h"
 #include "engine/json/Json.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/QualityProbe.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +43,9 @@ void OnSignal(int) {
 // up once real time is far past what the requested game time should take.
 constexpr double kStallFactor = 10.0;
 constexpr double kStallGraceSeconds = 60.0;
+// Game seconds a day of play takes at most (08:00 to midnight, the store emptying, the report),
+// for the same guard on --days.
+constexpr double kDaySeconds = 1200.0;
 
 /// The process's peak resident memory (VmHWM) in megabytes, or -1 where the system does not say.
 double PeakMemoryMB() {
@@ -56,9 +64,29 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 
 GameApp::~GameApp() = default;
 
+bool GameApp::Prepare(int& exitCode) {
+  std::string holder;
+  lock_ = DataDirLock::Take(commandLine_.dataDir, holder);
+  if (!lock_) {
+    std::fprintf(stderr, "grocer: the data folder %s is in use by %s; only one game can play on it\n",
+                 commandLine_.dataDir.c_str(), holder.c_str());
+    exitCode = 2;
+    return false;
+  }
+  const std::filesystem::path state = StateDir(commandLine_.dataDir);
+  logFile_ = engine::LogFile::Open(state / "grocer.log");
+  const std::filesystem::path crashed = engine::TakePreviousCrashLog(state);
+  engine::InstallCrashLog(state, GROCER_VERSION);
+  if (!crashed.empty()) {
+    engine::LogWarning("the last run crashed; what it left is in {}", crashed.string());
+    std::fprintf(stderr, "grocer: the last run crashed; its crash log is %s\n", crashed.c_str());
+  }
+  return true;
+}
+
 bool GameApp::Boot() {
   engine::EngineOptions options;
-  if (!commandLine_.assetsDir.empty()) options.assetsDir = commandLine_.assetsDir;
+  options.assetsDir = commandLine_.assetsDir.empty() ? AssetsDir() : commandLine_.assetsDir;
   options.dataDir = commandLine_.dataDir;
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
@@ -67,7 +95,14 @@ bool GameApp::Boot() {
 #else
   options.developerTools = commandLine_.cheats;
 #endif
+  engine::LogInfo("assets from {}", options.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(options);
+  if (auto* sqlite = dynamic_cast<engine::SqlitePrefBackend*>(&engine_->prefs().backend()); sqlite && sqlite->busy()) {
+    // Playing on would start a fresh game over a save that could not be read.
+    std::fprintf(stderr, "grocer: the save %s is locked by another program; try again once it lets go\n",
+                 sqlite->file().c_str());
+    return false;
+  }
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
   std::string error;
@@ -96,6 +131,15 @@ bool GameApp::LimitReached() const {
   if (commandLine_.days) {
     const auto days = Game::Scripts::CompletedDays(*engine_);
     if (days && *days >= *commandLine_.days) return true;
+    if (days && *days != lastDay_) {
+      lastDay_ = *days;
+      lastDayAt_ = time.unscaledTime();
+    }
+    if (time.unscaledTime() - lastDayAt_ > kDaySeconds * kStallFactor + kStallGraceSeconds) {
+      engine::LogWarning("day {} has not ended in {:.0f} s of real time; stopping", lastDay_,
+                         time.unscaledTime() - lastDayAt_);
+      return true;
+    }
   }
   return false;
 }
@@ -104,6 +148,8 @@ int GameApp::Run() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   startedAt_ = std::chrono::steady_clock::now();
+  int exitCode = 0;
+  if (!Prepare(exitCode)) return exitCode;
   if (!Boot()) return 1;
   if (commandLine_.days && !Game::Scripts::CompletedDays(*engine_)) {
     // The day count exists only once the gameplay scene runs; checked again every frame.
@@ -197,9 +243,7 @@ std::filesystem::path GameApp::ScreenshotPath() const {
   localtime_r(&t, &local);
   char name[64];
   std::strftime(name, sizeof name, "grocer-%Y%m%d-%H%M%S.png", &local);
-  const std::filesystem::path base =
-      commandLine_.dataDir.empty() ? std::filesystem::current_path() : commandLine_.dataDir;
-  return base / "screenshots" / name;
+  return PicturesDir(commandLine_.dataDir) / name;
 }
 
 void GameApp::SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const {
@@ -255,7 +299,9 @@ bool GameApp::WriteReport() const {
     std::filesystem::create_directories(commandLine_.reportFile.parent_path(), ec);
   std::ofstream out(commandLine_.reportFile);
   out << report.Dump(2) << "\n";
-  if (!out) {
+  // A full device only refuses the text when it is flushed.
+  out.close();
+  if (out.fail()) {
     engine::LogError("cannot write the report to {}", commandLine_.reportFile.string());
     return false;
   }

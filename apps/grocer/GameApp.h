@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "apps/grocer/CommandLine.h"
+#include "apps/grocer/DataDirLock.h"
 
 namespace engine {
 class Engine;
+class LogFile;
 class Renderer;
 }  // namespace engine
 
@@ -29,7 +31,10 @@ class GameApp {
   int RunWindow();
   void Finish();
   bool WriteReport() const;
-  /// Where F12 screenshots go: <data dir>/screenshots/grocer-<time>.png.
+  /// Takes the data folder, opens the log file, installs the crash log; false (with the exit
+  /// code in `exitCode`) when the program must not go on.
+  bool Prepare(int& exitCode);
+  /// Where F12 screenshots go: <pictures>/grocer-<time>.png.
   std::filesystem::path ScreenshotPath() const;
   void SaveScreenshot(const engine::Renderer& renderer, const std::filesystem::path& path) const;
 
@@ -42,10 +47,15 @@ class GameApp {
   };
 
   CommandLine commandLine_;
+  std::optional<DataDirLock> lock_;
+  std::unique_ptr<engine::LogFile> logFile_;
   std::unique_ptr<engine::Engine> engine_;
   std::chrono::steady_clock::time_point startedAt_;
   double wallSeconds_ = 0;
   std::optional<WindowFrameStats> windowFrames_;
+  // The day count last seen and when (real seconds), for the --days stall guard.
+  mutable int lastDay_ = -1;
+  mutable double lastDayAt_ = 0;
 };
 
 }  // namespace grocer

@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grocer: %s\n%s", error.c_str(), grocer::Usage().c_str());
     return 2;
   }
+  if (commandLine->version) {
+    std::puts(grocer::VersionText().c_str());
+    return 0;
+  }
   if (commandLine->help) {
     std::fputs(grocer::Usage().c_str(), stdout);
     return 0;

@@ -60,12 +60,30 @@ const std::string& Json::StringRef() const {
   return empty;
 }
 
-const Json* Json::Find(std::string_view key) const {
-  auto* obj = std::get_if<Object>(&value_);
-  if (!obj) return nullptr;
-  for (auto& [k, v] : *obj)
+const Json* Json::ObjectValue::Find(std::string_view key) const {
+  if (!index.empty()) {
+    auto it = index.find(std::string(key));
+    return it == index.end() ? nullptr : &members[it->second].second;
+  }
+  for (auto& [k, v] : members)
     if (k == key) return &v;
   return nullptr;
+}
+
+Json& Json::ObjectValue::Append(std::string key, Json value) {
+  members.emplace_back(std::move(key), std::move(value));
+  if (!index.empty()) {
+    index.emplace(members.back().first, members.size() - 1);
+  } else if (members.size() >= kIndexedSize) {
+    // A duplicate key keeps its first place, as Find does without the index.
+    for (size_t i = members.size(); i-- > 0;) index[members[i].first] = i;
+  }
+  return members.back().second;
+}
+
+const Json* Json::Find(std::string_view key) const {
+  auto* obj = std::get_if<ObjectValue>(&value_);
+  return obj ? obj->Find(key) : nullptr;
 }
 
 Json* Json::Find(std::string_view key) {
@@ -81,23 +99,21 @@ void Json::Set(std::string_view key, Json value) {
 }
 
 Json& Json::operator[](std::string_view key) {
-  if (isNull()) value_ = Object{};
-  auto& obj = std::get<Object>(value_);
-  for (auto& [k, v] : obj)
-    if (k == key) return v;
-  obj.emplace_back(std::string(key), Json());
-  return obj.back().second;
+  if (isNull()) value_ = ObjectValue{};
+  auto& obj = std::get<ObjectValue>(value_);
+  if (const Json* found = obj.Find(key)) return *const_cast<Json*>(found);
+  return obj.Append(std::string(key), Json());
 }
 
 const Json::Object& Json::members() const {
   static const Object empty;
-  if (auto* obj = std::get_if<Object>(&value_)) return *obj;
+  if (auto* obj = std::get_if<ObjectValue>(&value_)) return obj->members;
   return empty;
 }
 
 size_t Json::size() const {
   if (auto* a = std::get_if<Array>(&value_)) return a->size();
-  if (auto* o = std::get_if<Object>(&value_)) return o->size();
+  if (auto* o = std::get_if<ObjectValue>(&value_)) return o->members.size();
   return 0;
 }
 
@@ -225,7 +241,7 @@ void Json::DumpTo(std::string& out, int indent, int depth) const {
       break;
     }
     case Type::Object: {
-      const auto& o = std::get<Object>(value_);
+      const auto& o = std::get<ObjectValue>(value_).members;
       out.push_back('{');
       for (size_t i = 0; i < o.size(); ++i) {
         if (i) out.push_back(',');
@@ -267,6 +283,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& s) override { return Add(Json(std::move(s))); }
   bool binary(binary_t&) override { return Add(Json()); }
   bool start_object(std::size_t) override { return Open(Json::MakeObject()); }
+  bool tooDeep = false;
   bool key(string_t& k) override {
     key_ = std::move(k);
     return true;
@@ -296,6 +313,11 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool Open(Json container) {
+    // Refused here, before the parser reads on: nothing built below would be safe to walk.
+    if (stack_.size() >= static_cast<size_t>(Json::kMaxDepth)) {
+      tooDeep = true;
+      return false;
+    }
     if (stack_.empty()) {
       root = std::move(container);
       stack_.push_back(&root);
@@ -332,6 +354,10 @@ std::optional<Json> Json::Parse(std::string_view text, JsonError* error) {
     builder.error = ex.what();
   }
   if (ok) return std::move(builder.root);
+  if (builder.tooDeep) {
+    builder.error = "nested deeper than " + std::to_string(kMaxDepth);
+    builder.errorOffset = 0;
+  }
   if (error) {
     size_t line = 1, column = 1;
     const size_t end = std::min(builder.errorOffset > 0 ? builder.errorOffset - 1 : 0, text.size());

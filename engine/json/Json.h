@@ -1,10 +1,12 @@
 #pragma once
 // A JSON value that keeps object members in the order they were written, so records round-trip
 // with their field order. Parsing and escaping are done by nlohmann-json inside Json.cpp only.
+// Large objects keep an index of their members, so a lookup does not walk them all.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -46,7 +48,7 @@ class Json {
   }
   static Json MakeObject() {
     Json j;
-    j.value_ = Object{};
+    j.value_ = ObjectValue{};
     return j;
   }
 
@@ -90,14 +92,26 @@ class Json {
 
   /// Compact text with no spaces, or pretty text indented by `indent` spaces.
   std::string Dump(int indent = -1) const;
+  /// Containers nest at most this deep in a parsed text; deeper ones are refused before they are
+  /// read, as no record or document needs them.
+  static constexpr int kMaxDepth = 64;
   /// Parses `text`; on failure returns nothing and fills `error` when given.
   static std::optional<Json> Parse(std::string_view text, JsonError* error = nullptr);
 
   bool operator==(const Json& other) const;
 
  private:
+  // The members in order, and from kIndexedSize members on, where each one is.
+  struct ObjectValue {
+    static constexpr size_t kIndexedSize = 16;
+    Object members;
+    std::unordered_map<std::string, size_t> index;
+    const Json* Find(std::string_view key) const;
+    Json& Append(std::string key, Json value);
+    bool operator==(const ObjectValue& other) const { return members == other.members; }
+  };
   void DumpTo(std::string& out, int indent, int depth) const;
-  std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object> value_;
+  std::variant<std::monostate, bool, int64_t, double, std::string, Array, ObjectValue> value_;
   bool singlePrecision_ = false;
 };
 

@@ -220,11 +220,28 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
       v = 0;
       return;
     }
-    const int64_t i = j.isInt() ? j.AsInt() : static_cast<int64_t>(d);
-    if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+    using Limits = std::numeric_limits<T>;
+    // Past the field's range the value saturates (logged): a huge count stays huge for the
+    // record's own checks, instead of turning into 0 or wrapping around.
+    if (!j.isInt()) {
+      if (d < static_cast<double>(Limits::min()) || d >= static_cast<double>(Limits::max())) {
+        if (d > static_cast<double>(Limits::max()) || d < static_cast<double>(Limits::min()))
+          ctx.Error("integer out of range");
+        v = d < 0 ? Limits::min() : Limits::max();
+        return;
+      }
+      v = static_cast<T>(d);
+      return;
+    }
+    const int64_t i = j.AsInt();
+    if (i < 0 && (!std::is_signed_v<T> || i < static_cast<int64_t>(Limits::min()))) {
       ctx.Error("integer out of range");
-      v = 0;
+      v = Limits::min();
+      return;
+    }
+    if (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(Limits::max())) {
+      ctx.Error("integer out of range");
+      v = Limits::max();
       return;
     }
     v = static_cast<T>(i);

@@ -1,12 +1,29 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+bool IsTableName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() < 'a' || name.front() > 'z' || name == "prefs") return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+}  // namespace
+
+PrefTableRows MemoryPrefBackend::LoadRows(std::string_view table) {
+  auto it = storedRows.find(table);
+  return it == storedRows.end() ? PrefTableRows{} : it->second;
+}
+
 bool MemoryPrefBackend::Commit(const std::map<std::string, std::optional<PrefValue>, std::less<>>& changes,
-                               bool deleteAllFirst) {
+                               bool deleteAllFirst, const PrefRows& newRows) {
   if (deleteAllFirst) stored.clear();
+  for (const auto& [table, rows] : newRows) storedRows[table].insert(rows.begin(), rows.end());
   for (const auto& [key, value] : changes) {
     if (value)
       stored[key] = *value;
@@ -75,15 +92,100 @@ void PrefStore::DeleteAll() {
   deleteAll_ = true;
 }
 
-bool PrefStore::Flush() {
-  if (!dirty()) return true;
-  if (!backend_->Commit(changes_, deleteAll_)) {
-    LogError("preferences could not be written; they stay pending");
+PrefTableRows& PrefStore::Table(std::string_view table) {
+  auto it = rows_.find(table);
+  if (it == rows_.end()) it = rows_.emplace(std::string(table), backend_->LoadRows(table)).first;
+  return it->second;
+}
+
+bool PrefStore::HasRow(std::string_view table, std::string_view key) {
+  if (!IsTableName(table)) return false;
+  const PrefTableRows& rows = Table(table);
+  return rows.find(key) != rows.end();
+}
+
+bool PrefStore::InsertRow(std::string_view table, std::string_view key, std::string_view value) {
+  if (!IsTableName(table)) {
+    LogError("prefs: \"{}\" is not a table name", table);
     return false;
   }
+  PrefTableRows& rows = Table(table);
+  if (rows.find(key) != rows.end()) return false;
+  rows.emplace(std::string(key), std::string(value));
+  newRows_[std::string(table)].emplace(std::string(key), std::string(value));
+  return true;
+}
+
+const PrefTableRows& PrefStore::Rows(std::string_view table) {
+  static const PrefTableRows kNone;
+  return IsTableName(table) ? Table(table) : kNone;
+}
+
+bool PrefStore::Flush() {
+  return transactionDepth_ > 0 || Write();
+}
+
+bool PrefStore::Write() {
+  if (!dirty()) return true;
+  if (!backend_->Commit(changes_, deleteAll_, newRows_)) {
+    if (!writeFailing_) LogError("preferences could not be written; they stay pending");
+    writeFailing_ = true;
+    return false;
+  }
+  if (writeFailing_) LogInfo("preferences written again");
+  writeFailing_ = false;
   changes_.clear();
   deleteAll_ = false;
+  newRows_.clear();
   return true;
+}
+
+bool PrefStore::Backup() {
+  return Flush() && backend_->Backup();
+}
+
+uint64_t PrefStore::Digest(const std::vector<std::string_view>& keys) const {
+  // FNV-1a over each key, its type and its value text.
+  uint64_t hash = 14695981039346656037ull;
+  const auto add = [&hash](std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ 0xffu) * 1099511628211ull;
+  };
+  for (std::string_view key : keys) {
+    add(key);
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      add("absent");
+      continue;
+    }
+    char number[32];
+    if (auto* i = std::get_if<int>(&it->second)) {
+      add("int");
+      add({number, static_cast<size_t>(std::to_chars(number, number + sizeof number, *i).ptr - number)});
+    } else if (auto* f = std::get_if<float>(&it->second)) {
+      add("float");
+      add({number, static_cast<size_t>(std::to_chars(number, number + sizeof number, *f).ptr - number)});
+    } else {
+      add("string");
+      add(std::get<std::string>(it->second));
+    }
+  }
+  return hash;
+}
+
+PrefTransaction::PrefTransaction(PrefStore& store) : store_(&store) {
+  ++store.transactionDepth_;
+}
+
+PrefTransaction::~PrefTransaction() {
+  Commit();
+}
+
+bool PrefTransaction::Commit() {
+  if (!store_) return true;
+  PrefStore& store = *store_;
+  store_ = nullptr;
+  return --store.transactionDepth_ > 0 || store.Write();
 }
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 
 namespace Game::Scripts {
 
+void GameTracking::IAPSuccessTracking(const std::string& position, const std::string& type,
+                                      const std::string& productId, double price, const std::string& currency) {
+  engine::LogDebug("IAP_success position={} type={} product={} price={} currency={}", position, type, productId, price,
+                   currency);
+}
+
 void GameTracking::LevelStart() {
   engine::LogDebug("level_start {}", PlayerDataPref::userData().storeLevel);
 }

@@ -43,6 +43,10 @@ class GameTracking {
   static void TutorialStepDone(const std::string& value);
   /// The language panel closed during the first tutorial step.
   static void SetLanguage();
+  /// A purchase was granted: "IAP_success" with where it was asked for, its product, price and
+  /// currency.
+  static void IAPSuccessTracking(const std::string& position, const std::string& type, const std::string& productId,
+                                 double price, const std::string& currency);
   /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
   static void TrackDrop();
 };

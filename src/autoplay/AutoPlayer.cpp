@@ -447,7 +447,10 @@ engine::Routine AutoPlayer::Decide() {
     co_await SkipDelivery();
     co_return;
   }
-  if (!open && Hour() < 22 && plan.ShelfUnits() > 0 && tutorial >= TutorialManager::OpenShop) {
+  // The day clock stands still until the store opens (after a restart it may read past 22:00);
+  // without opening, that day would never end.
+  const bool clockStopped = !GameManager::instance->DayClockRunning() && Hour() < 24;
+  if (!open && (clockStopped || (Hour() < 22 && plan.ShelfUnits() > 0)) && tutorial >= TutorialManager::OpenShop) {
     co_await OpenStore();
     co_return;
   }
@@ -882,11 +885,12 @@ engine::Routine AutoPlayer::SkipDelivery() {
 
 bool AutoPlayer::CleanDue() const {
   const MainUI::CleanStoreUI* gauge = hud().cleanStoreUI.get();
-  if (!gauge || gauge->energyCost <= 0 || gauge->energyCost > Energy() - kEnergyReserve) return false;
+  if (!gauge || gauge->energyCost <= 0 || gauge->energyCost > Energy()) return false;
   const engine::Image* fill = gauge->fill.get();
   // The gauge shows how clean the store is; cleaning waits until it is nearly used up, as every
-  // piece of clutter costs the same energy.
-  return fill && fill->fillAmount() <= 0.2f;
+  // piece of clutter costs the same energy. It may not wait past what the energy can pay,
+  // though: clutter only grows, and then no clean would ever be affordable again.
+  return (fill && fill->fillAmount() <= 0.2f) || gauge->energyCost >= Energy() - kEnergyReserve;
 }
 
 engine::Routine AutoPlayer::Clean() {

@@ -22,6 +22,7 @@
 #include "src/computer/SectionView.h"
 #include "src/computer/ServiceView.h"
 #include "src/computer/SetPriceView.h"
+#include "src/computer/ShopIAPItem.h"
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
 #include "src/computer/TextLocalizedChange.h"
@@ -57,6 +58,8 @@ void RegisterComputerComponents() {
   r.Register<SectionItem>("SectionItem", kDefault);
   SectionItem::RegisterMethods();
   r.Register<ServiceView>("ServiceView", kDefault);
+  r.Register<ShopIAPItem>("ShopIAPItem", kDefault);
+  ShopIAPItem::RegisterMethods();
   r.Register<HireCashierItem>("HireCashierItem", kDefault);
   r.RegisterMethod("Buy", &HireCashierItem::Buy);
   r.Register<ClearEmptyBoxItem>("ClearEmptyBoxItem", kDefault);

@@ -2,10 +2,12 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
+#include "sdk/billing/SandboxPurchaseSheet.h"
 #include "src/autoplay/AutoPlayComponents.h"
 #include "src/computer/ComputerComponents.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/coordinator/GameManager.h"
+#include "src/coordinator/ShopIAP.h"
 #include "src/core/CoreComponents.h"
 #include "src/core/GameDataManager.h"
 #include "src/customers/BusinessController.h"
@@ -32,6 +34,7 @@ namespace Game::Scripts {
 void RegisterGameComponents() {
   Tern_Library::Common::RegisterCommonComponents();
   Tern_Library::Audio::RegisterAudioComponents();
+  sdk::SandboxPurchaseSheet::Register();
   Tern_Library::NET::RegisterServiceComponents();
   RegisterCoreComponents();
   RegisterIndicatorComponents();
@@ -50,6 +53,7 @@ void RegisterGameComponents() {
   r.Register<GameManager>("GameManager", engine::ExecutionOrder::kFirst + 1);
   GameManager::RegisterMethods();
   r.Register<DayNightCycle>("DayNightCycle", engine::ExecutionOrder::kEarly);
+  r.Register<ShopIAP>("ShopIAP", engine::ExecutionOrder::kDefault);
 }
 
 }  // namespace Game::Scripts

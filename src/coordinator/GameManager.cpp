@@ -1,6 +1,8 @@
 #include "src/coordinator/GameManager.h"
 
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "src/analytics/GameTracking.h"
@@ -31,6 +33,13 @@ using Tern_Library::NET::AdsManager;
 using Tern_Library::NET::ConstValue;
 
 GameManager* GameManager::instance = nullptr;
+
+namespace {
+// Every entry a whole save writes, for the checksum in its log line.
+const std::vector<std::string_view> kSavedKeys = {"SaveCardBoard", "IsX2Time",      "CurrentX2Time", "DeliveryData",
+                                                  "userData",      "LevelProperty", "TimeProperty",  "EndDayData",
+                                                  "TrashData",     "ShelfData",     "CashierData"};
+}  // namespace
 
 void GameManager::Awake() {
   instance = this;
@@ -69,10 +78,35 @@ void GameManager::Update() {
   const float dt = time().deltaTime();
   PlayerDataPref::levelProperty().play_time += dt;
   PlayerDataPref::timeProperty().play_time += dt;
+  TellHowTheSaveOpened();
+  // Real time: a panel that stops the game clock still lets the player earn and spend.
+  sinceSave_ += time().unscaledDeltaTime();
+  if (sinceSave_ >= (saveFailing_ ? kSaveRetrySeconds : kAutosaveSeconds)) SaveGame();
+}
+
+void GameManager::TellHowTheSaveOpened() {
+  if (toldHowSaveOpened_) return;
+  toldHowSaveOpened_ = true;
+  auto* hud = MainUI::UIController::Instance();
+  if (!hud) return;
+  switch (engine().prefs().backend().recovery()) {
+    case engine::PrefRecovery::RestoredFromBackup:
+      hud->ShowMessage("_saveRestoredFromBackup", hud->red);
+      break;
+    case engine::PrefRecovery::StartedFresh:
+      hud->ShowMessage("_saveUnreadable", hud->red);
+      break;
+    case engine::PrefRecovery::None:
+      break;
+  }
 }
 
 float GameManager::Hour() const {
   return dayNightCycle ? dayNightCycle->hour() : 0;
+}
+
+bool GameManager::DayClockRunning() const {
+  return dayNightCycle && dayNightCycle->canUpdateTime;
 }
 
 void GameManager::OnPickUpClick() {
@@ -155,11 +189,32 @@ void GameManager::ActiveBusiness() {
   if (player) player->ActiveBusiness();
 }
 
-void GameManager::SaveGame() {
+bool GameManager::SaveGame() {
+  engine::PrefStore& prefs = engine().prefs();
+  // One commit for every record: a kill at any moment leaves this save or the one before.
+  engine::PrefTransaction transaction(prefs);
   if (store) store->Save();
   if (boxLoader) boxLoader->Save();
   if (dayNightCycle) PlayerDataPref::endDayData().time = dayNightCycle->hour();
   if (gameDataManager) gameDataManager->Save();
+  engine::LogInfo("saving the game at {:.3f} s of play: digest {:016x}, money {:.2f}", time().unscaledTime(),
+                  prefs.Digest(kSavedKeys), PlayerDataPref::userData().money);
+  const bool written = transaction.Commit();
+  ReportSave(written);
+  return written;
+}
+
+void GameManager::ReportSave(bool written) {
+  sinceSave_ = 0;
+  auto* hud = MainUI::UIController::Instance();
+  if (written) {
+    if (saveFailing_ && hud) hud->ShowMessage("_saveWorksAgain", hud->green);
+    saveFailing_ = false;
+    return;
+  }
+  // What was not written stays pending; the next try (soon) writes it all.
+  saveFailing_ = true;
+  if (hud) hud->ShowMessage("_saveFailed", hud->red);
 }
 
 void GameManager::CallInterAds(ConstValue::Inter value, const std::function<void()>& action) {
@@ -208,7 +263,8 @@ void GameManager::OnEndDay() {
   GameTracking::DayStart();
   PlayerDataPref::endDayData() = EndDayData::NewDay(next);
   PlayerDataPref::SaveDay();
-  SaveGame();
+  // The last few days' saves are kept beside the live one, in case it is ever lost.
+  if (SaveGame()) engine().prefs().Backup();
   isShowEndDay = false;
 }
 

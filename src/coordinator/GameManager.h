@@ -85,8 +85,14 @@ class GameManager : public engine::Component {
   void OnDoneMoveClick();
   void ActiveBusiness();
 
-  /// Writes the whole game state.
-  void SaveGame();
+  /// Most seconds of play between two whole saves: a crash costs at most the last minute.
+  static constexpr float kAutosaveSeconds = 60;
+  /// Seconds between two tries while the save cannot be written.
+  static constexpr float kSaveRetrySeconds = 10;
+
+  /// Writes the whole game state in one commit; false (and the player told) when it could not be
+  /// written, in which case it is tried again soon.
+  bool SaveGame();
   /// The game's level gate in front of the ads facade; `action` runs when no ad is asked for.
   void CallInterAds(Tern_Library::NET::ConstValue::Inter value, const std::function<void()>& action = {});
   /// A rewarded video; `action` is the reward. Without a ready video the player is told.
@@ -98,6 +104,8 @@ class GameManager : public engine::Component {
   void OnEndDay();
   /// The hour of day of the sky's day cycle.
   float Hour() const;
+  /// Whether the day's clock runs: it stands still each morning until the store first opens.
+  bool DayClockRunning() const;
 
   /// Registers the HUD commands as wired methods; part of the component table.
   static void RegisterMethods();
@@ -128,6 +136,12 @@ class GameManager : public engine::Component {
  private:
   /// What the tutorial moves: the HUD, the player, the free box, the customers.
   std::unique_ptr<TutorialStage> tutorialStage_;
+  void ReportSave(bool written);
+  void TellHowTheSaveOpened();
+  /// Seconds of play since the last whole save.
+  float sinceSave_ = 0;
+  bool saveFailing_ = false;
+  bool toldHowSaveOpened_ = false;
 };
 
 }  // namespace Game::Scripts

@@ -21,6 +21,7 @@
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
+#include "src/tern_library/services/IAPManager.h"
 #include "src/settings/LocalizedManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -102,6 +103,12 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
     report.Set("tutorialSecondsToComplete", std::round(*tutorial->secondsToComplete * 1000) / 1000);
   else
     report.Set("tutorialSecondsToComplete", engine::Json());
+  const auto purchases = Tern_Library::IAP::IAPManager::totals();
+  engine::Json bought = engine::Json::MakeObject();
+  bought.Set("completed", static_cast<int64_t>(purchases.completed));
+  bought.Set("pending", static_cast<int64_t>(purchases.pending));
+  bought.Set("granted", static_cast<int64_t>(purchases.granted));
+  report.Set("purchases", std::move(bought));
   FillAuditReport(e, report);
 }
 

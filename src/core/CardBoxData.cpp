@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/SavedRecord.h"
+#include "src/core/WorldBounds.h"
 
 namespace Game::Scripts {
 
@@ -51,6 +52,15 @@ ListCardBoardData ListCardBoardData::Load() {
   ListCardBoardData boxes;
   if (LoadRecord(kKey, boxes) != RecordStatus::Loaded) return {};
   for (auto& box : boxes.listData) box.Sanitize(kKey);
+  const size_t saved = boxes.listData.size();
+  std::erase_if(boxes.listData, [](const CardBoxData& box) { return !InsideWorld(box.position); });
+  if (boxes.listData.size() != saved)
+    engine::LogError("{}: dropped {} boxes outside the world", kKey, saved - boxes.listData.size());
+  if (boxes.listData.size() > ListCardBoardData::kMaxBoxes) {
+    engine::LogError("{}: {} boxes, more than a store holds; the last {} dropped", kKey, boxes.listData.size(),
+                     boxes.listData.size() - ListCardBoardData::kMaxBoxes);
+    boxes.listData.resize(ListCardBoardData::kMaxBoxes);
+  }
   return boxes;
 }
 

@@ -53,9 +53,12 @@ struct CardBoxData {
 };
 
 struct ListCardBoardData {
+  /// More boxes than a store can hold: a saved list is cut to this many.
+  static constexpr size_t kMaxBoxes = 500;
   std::vector<CardBoxData> listData;
 
-  /// The saved boxes, each sanitized; empty when none are saved or the entry cannot be read.
+  /// The saved boxes, each sanitized, without those standing outside the world and at most
+  /// kMaxBoxes; empty when none are saved or the entry cannot be read.
   static ListCardBoardData Load();
   /// Writes the boxes under "SaveCardBoard", every boxType as 0.
   static void Save(const std::vector<CardBoxData>& boxes);

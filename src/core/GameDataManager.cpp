@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/SavedRecord.h"
+#include "src/core/WorldBounds.h"
 #include "src/floor/DeliveryManager.h"
 #include "src/hud/TimeScaleController.h"
 
@@ -70,6 +71,10 @@ void GameDataManager::SanitizeCashiers(const char* source) {
 void GameDataManager::LoadShelf() {
   if (LoadRecord(kShelfData, ShelfDatas) == RecordStatus::Loaded) {
     for (auto& shelf : ShelfDatas.list) shelf->Sanitize(kShelfData);
+    const size_t saved = ShelfDatas.list.size();
+    std::erase_if(ShelfDatas.list, [](const auto& shelf) { return !InsideWorld(shelf->position); });
+    if (ShelfDatas.list.size() != saved)
+      engine::LogError("{}: dropped {} shelves outside the world", kShelfData, saved - ShelfDatas.list.size());
     return;
   }
   ReadDefault(defaultShelf, ShelfDatas, "defaultShelf");

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "src/core/CardBoxData.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CustomConfig.h"
 #include "src/core/SaturatingAdd.h"
 #include "src/core/SavedRecord.h"
+#include "src/core/WorldBounds.h"
 
 namespace Game::Scripts {
 
@@ -245,6 +247,15 @@ void PlayerDataPref::SaveDay() {
 TrashDataList PlayerDataPref::LoadTrashData() {
   TrashDataList trash;
   if (LoadRecord(kTrashData, trash) != RecordStatus::Loaded) return {};
+  const size_t saved = trash.trashDatas.size();
+  std::erase_if(trash.trashDatas, [](const auto& piece) { return !InsideWorld(piece->position); });
+  if (trash.trashDatas.size() != saved)
+    engine::LogError("saved {}: dropped {} pieces outside the world", kTrashData, saved - trash.trashDatas.size());
+  if (trash.trashDatas.size() > kMaxTrash) {
+    engine::LogError("saved {}: {} pieces, more than a store holds; the last {} dropped", kTrashData,
+                     trash.trashDatas.size(), trash.trashDatas.size() - kMaxTrash);
+    trash.trashDatas.resize(kMaxTrash);
+  }
   return trash;
 }
 
@@ -274,6 +285,17 @@ std::optional<DeliveryData> PlayerDataPref::LoadDelivery() {
                        kMaxPackagesPerLine);
       line.count = kMaxPackagesPerLine;
     }
+  // Beyond what a store holds, the rest of the queue is dropped.
+  size_t packages = 0, keep = 0;
+  for (; keep < delivery.cardItems.size() && keep < kMaxDeliveryLines; ++keep) {
+    packages += static_cast<size_t>(delivery.cardItems[keep].count);
+    if (packages > ListCardBoardData::kMaxBoxes) break;
+  }
+  if (keep < delivery.cardItems.size()) {
+    engine::LogError("saved {}: {} lines, more than a store takes in; the last {} dropped", kDeliveryData,
+                     delivery.cardItems.size(), delivery.cardItems.size() - keep);
+    delivery.cardItems.resize(keep);
+  }
   // A countdown only ever runs down from the head item's delivery time.
   if (!delivery.cardItems.empty() && delivery.currentTime > delivery.cardItems.front().item->deliveryTime) {
     engine::LogError("saved {}: countdown {} s is longer than the delivery time; shortened", kDeliveryData,

@@ -25,8 +25,14 @@ class PlayerDataPref {
   static constexpr const char* kTimeProperty = "TimeProperty";
   static constexpr const char* kTrashData = "TrashData";
   static constexpr const char* kDeliveryData = "DeliveryData";
-  /// A saved order line with more packages than this is lowered to it.
-  static constexpr int kMaxPackagesPerLine = 999;
+  /// A saved order line with more packages than this is lowered to it (the cart's lines hold
+  /// far fewer).
+  static constexpr int kMaxPackagesPerLine = 100;
+  /// A saved delivery keeps at most this many lines, and as many packages as a store holds
+  /// boxes.
+  static constexpr size_t kMaxDeliveryLines = 100;
+  /// More trash than a store floor holds: a saved list is cut to this many.
+  static constexpr size_t kMaxTrash = 500;
 
   // Single entries. The flags of "FirstOpen", "Reviewed", "MusicIsOn" and "FxIsOn" are stored as
   // 1 - flag; "WorkerHire", "IsX2Time" and "isShowTutThrow" store the flag (1 for true, any other
@@ -109,7 +115,8 @@ class PlayerDataPref {
   /// at 08:00 is written at once and flushed.
   static EndDayData LoadDayData();
   static void SaveDay();
-  /// The stored trash list, or an empty one.
+  /// The stored trash list, or an empty one; pieces outside the world are dropped and at most
+  /// kMaxTrash kept (logged).
   static TrashDataList LoadTrashData();
   static void SaveTrashData();
   /// The pending delivery, or nothing when none is stored. Lines naming an item the catalogue

@@ -32,9 +32,17 @@ engine::Routine BoxReward::CountDown() {
     currentBox->rewardTime -= 1;
     Redraw();
   }
+  // A box in the player's hands is being claimed (its video may still be playing): it leaves
+  // only once put down, unless the reward turns it into an ordinary box first.
+  while (Held()) co_await engine::NextFrame{};
   countDown_ = {};
+  if (!currentBox || !currentBox->isReward) co_return;
   if (auto* d = DeliveryManager::instance()) d->haveRewardBox = false;
   if (CardBox* box = currentBox.get()) box->RemoveBox();
+}
+
+bool BoxReward::Held() const {
+  return currentBox && currentBox->InPlayersHands();
 }
 
 void BoxReward::OnDisable() {

@@ -35,6 +35,8 @@ class BoxReward : public engine::Component {
 
  private:
   engine::Routine CountDown();
+  /// The player holds the box.
+  bool Held() const;
   void Redraw();
   engine::RoutineHandle countDown_;
 };

@@ -175,6 +175,11 @@ void CardBox::RemoveItem(ProductItem* productItem) {
   }
 }
 
+bool CardBox::InPlayersHands() const {
+  const auto* gm = GameManager::instance;
+  return gm && gm->player && gm->player->targetCardbox.get() == this;
+}
+
 int CardBox::UnitCount() const {
   return static_cast<int>(std::count_if(listItems.begin(), listItems.end(), [](const auto& r) { return bool(r); }));
 }

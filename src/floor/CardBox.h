@@ -76,6 +76,8 @@ class CardBox : public engine::Component {
   void ResetBox();
   CardBoxData ToData() const;
   int UnitCount() const;
+  /// In the player's hands (from the start of the pick-up, unlike `isPicked`).
+  bool InPlayersHands() const;
 
   void Awake() override;
   void LateUpdate() override;

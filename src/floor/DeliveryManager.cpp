@@ -173,9 +173,11 @@ void DeliveryManager::SaveData() const {
 
 void DeliveryManager::LoadData() {
   auto saved = PlayerDataPref::LoadDelivery();
-  if (!saved || saved->cardItems.empty() || !(saved->currentTime > 0)) return;
+  if (!saved || saved->cardItems.empty()) return;
   SetupADelivery(saved->cardItems);
-  targetTime = saved->currentTime;
+  // A countdown that ran out as the game was saved delivers in the first frame: the lines are
+  // paid for.
+  targetTime = saved->currentTime > 0 ? saved->currentTime : 0;
 }
 
 }  // namespace Game::Scripts::GamePlay

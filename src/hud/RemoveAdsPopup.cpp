@@ -1,11 +1,12 @@
 #include "src/hud/RemoveAdsPopup.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/ads/AdsManager.h"
+#include "src/tern_library/services/IAPManager.h"
 
 namespace Game::Scripts::MainUI {
 
@@ -19,8 +20,17 @@ bool RemoveAdsPopup::isShown() const {
   return node().activeSelf();
 }
 
+void RemoveAdsPopup::Start() {
+  engine::Ref<RemoveAdsPopup> self(this);
+  Tern_Library::IAP::IAPManager::CheckInitializedAndHandle([self] {
+    RemoveAdsPopup* popup = self.get();
+    if (auto* label = popup ? popup->priceTxt.get() : nullptr)
+      label->text = Tern_Library::IAP::IAPManager::GetPriceString(popup->productId);
+  });
+}
+
 void RemoveAdsPopup::Show() {
-  if (Tern_Library::NET::AdsManager::IAP_RemoveAds || PlayerDataPref::endDayData().passDay <= 0) {
+  if (Tern_Library::NET::AdsManager::IsRemoveAds() || PlayerDataPref::endDayData().passDay <= 0) {
     Next();
     return;
   }
@@ -30,7 +40,7 @@ void RemoveAdsPopup::Show() {
 
 void RemoveAdsPopup::BuyProduct() {
   if (!isShown()) return;
-  engine::LogInfo("remove-ads purchase at \"{}\": no purchase service yet", kPosition);
+  Tern_Library::IAP::IAPManager::PurchaseProduct(kPosition, productId);
   Hide();
 }
 

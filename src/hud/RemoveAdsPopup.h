@@ -1,9 +1,9 @@
 #pragma once
 // The remove-ads offer, a queued HUD panel: shown once a day has passed and while ads are still
-// on, it passes the queue on when it closes or has nothing to show.
-//
-// Unfinished: the product's price and its purchase come with the purchases work; until then the
-// price text stays as the layout sets it and buying only closes the offer.
+// on, it passes the queue on when it closes or has nothing to show. Its buy button starts the
+// purchase of the remove-ads product at the store's price.
+#include <string>
+
 #include "engine/scene/Object.h"
 #include "src/hud/Panel.h"
 
@@ -18,9 +18,12 @@ class RemoveAdsPopup : public Panel {
   /// The panel that pops up; the popup is the component's own node.
   engine::Ref<engine::SceneNode> main;
   engine::Ref<engine::Label> priceTxt;
+  /// The remove-ads product (its store id).
+  std::string productId;
   /// Purchase position reported with the purchase.
   static constexpr const char* kPosition = "popup";
 
+  void Start() override;
   void Show() override;
   void BuyProduct();
   void Hide();
@@ -32,6 +35,7 @@ class RemoveAdsPopup : public Panel {
   void VisitFields(V& v) {
     v("main", main);
     v("priceTxt", priceTxt);
+    v("productId", productId);
   }
 };
 

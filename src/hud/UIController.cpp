@@ -475,7 +475,7 @@ void UIController::Start() {
   UpdateStoreLevel();
   UpdateUI();
   LoadStoreName();
-  if (!Tern_Library::NET::AdsManager::IAP_RemoveAds && PlayerDataPref::endDayData().passDay > 0)
+  if (!Tern_Library::NET::AdsManager::IsRemoveAds() && PlayerDataPref::endDayData().passDay > 0)
     if (Panel* offer = removeAdsPopup.get()) offer->Show();
 }
 

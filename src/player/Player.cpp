@@ -427,6 +427,9 @@ void Player::Throw() {
   const char* where;
   engine::SceneNode* bin = highlightObj.get();
   targetCardbox.reset();
+  // A box thrown before the pick-up animation ends would be pulled back to the hands' pose and
+  // marked carried again when it does.
+  engine().tweens().KillTarget(&box->node());
   if (bin && bin->CompareTag("Recbin")) {
     box->RemoveBox(*bin);
     where = "trash";

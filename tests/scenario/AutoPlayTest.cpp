@@ -9,6 +9,7 @@
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/SqlitePrefBackend.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GrocerRun.h"
 
@@ -79,6 +80,9 @@ TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   EXPECT_NEAR(Number(*report, "audit.moneyEnd"), Number(*report, "money"), 0.005) << text;
   // Boxes still holding units are kept, not thrown away: only the game's own expiries discard.
   EXPECT_GT(Number(*report, "audit.unitsInStore"), 0) << text;
+  // The built-in player has no money of the real world: it never buys.
+  for (const char* count : {"purchases.completed", "purchases.pending", "purchases.granted"})
+    EXPECT_EQ(Number(*report, count), 0) << count << ": " << text;
 }
 
 TEST(AutoPlayTest, SameSeedGivesTheSameReport) {
@@ -109,7 +113,14 @@ TEST(AutoPlayTest, RunStoppedMidDayResumesWithTheSameStore) {
   ASSERT_TRUE(stopped);
   ASSERT_GT(Number(*stopped, "hour"), 12) << stopped->Dump(2);
   ASSERT_LT(Number(*stopped, "hour"), 24) << stopped->Dump(2);
-  // Started again without a player for three frames: what was saved is what comes back.
+  // Started again without a player for three frames: what was saved is what comes back. The
+  // review request that opens a start past level 2 stops the clock; answered already, it stays
+  // away, or a reward box would run out on real time while the run waits for three game frames.
+  {
+    engine::PrefStore prefs(std::make_unique<engine::SqlitePrefBackend>(dir.path() / "data" / "prefs.sqlite3"));
+    prefs.SetInt("Reviewed", 0);
+    ASSERT_TRUE(prefs.Flush());
+  }
   auto restarted = RunGrocer("--seconds 0.05 --seed 1" + data, dir.path() / "restarted.json");
   ASSERT_TRUE(restarted);
   for (const char* key : {"day", "money", "energy", "storeLevel", "storeExp", "shelves", "unitsOnShelves", "boxes",

@@ -12,8 +12,8 @@
 #include "engine/locale/NumberFormat.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/ProductSOData.h"
-#include "src/customers/SalesTotals.h"
 #include "src/customers/CashOutMainUI.h"
+#include "src/customers/SalesTotals.h"
 #include "src/hud/UIController.h"
 #include "tests/support/CustomerScene.h"
 

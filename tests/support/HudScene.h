@@ -19,6 +19,7 @@ class HudTest : public GameplayTest {
     ASSERT_TRUE(LoadGameplay(*engine));
     Step();
     Tern_Library::NET::AdsManager::ClearRequests();
+    Tern_Library::NET::AdsManager::IAP_RemoveAds = false;
   }
   Game::Scripts::MainUI::UIController& hud() { return *Game::Scripts::MainUI::UIController::Instance(); }
   engine::UiEventSystem& ui() { return engine->RequireService<engine::UiEventSystem>(); }

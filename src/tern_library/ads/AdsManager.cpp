@@ -1,6 +1,8 @@
 #include "src/tern_library/ads/AdsManager.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace Tern_Library::NET {
 
@@ -10,9 +12,41 @@ std::vector<std::string>& Requests() {
   return requests;
 }
 bool pretendRewardedReady = false;
+bool banner = false;
+constexpr const char* kRemoveAdsKey = "REMOVEADS";
 }  // namespace
 
+bool AdsManager::IsRemoveAds() {
+  // Owned this run, or by a saved purchase.
+  if (!IAP_RemoveAds)
+    if (engine::Engine* e = engine::Engine::Current()) IAP_RemoveAds = e->prefs().GetInt(kRemoveAdsKey) == 1;
+  return IAP_RemoveAds;
+}
+
+void AdsManager::PurchaseRemoveAds() {
+  IAP_RemoveAds = true;
+  if (engine::Engine* e = engine::Engine::Current()) e->prefs().SetInt(kRemoveAdsKey, 1);
+  banner = false;
+}
+
+void AdsManager::ShowBanner() {
+  banner = !IsRemoveAds();
+}
+
+void AdsManager::HideBanner() {
+  banner = false;
+}
+
+bool AdsManager::bannerShowing() {
+  return banner && !IsRemoveAds();
+}
+
 void AdsManager::ShowInterstitial(const std::string& pos, const std::function<void()>& actionDone) {
+  if (IsRemoveAds()) {
+    engine::LogDebug("Request {} => Set off", pos);
+    if (actionDone) actionDone();
+    return;
+  }
   Requests().push_back(pos);
   engine::LogDebug("interstitial requested at {}; no ad network", pos);
   if (actionDone) actionDone();

@@ -2,10 +2,10 @@
 // The ads facade: the one entry point through which the game asks for advertisements by
 // placement name.
 //
-// Unfinished: no mediation tier exists yet, so no rewarded video is ever ready and an
-// interstitial request shows nothing and runs its completion at once. The ads document, the
-// intervals, the counters and remove-ads come with the ads work; callers already use the final
-// operations.
+// Unfinished: no mediation tier exists yet, so no rewarded video is ever ready, an interstitial
+// request shows nothing and runs its completion at once, and a banner is only a switch. The ads
+// document, the intervals and the counters come with the ads work; callers already use the final
+// operations. Remove-ads is kept: once owned ("REMOVEADS" = 1) interstitials and banners are off.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +21,17 @@ class AdsManager {
   static void ShowRewardVideo(const std::string& pos, const std::function<void()>& actionDone);
   /// A tier is active and has a rewarded video ready.
   static bool IsRewardedReady();
-  /// Removal of ads is owned ("REMOVEADS" = 1); read from storage by the ads work.
+  /// Removal of ads is owned ("REMOVEADS" = 1).
   static inline bool IAP_RemoveAds = false;
+  /// Whether remove-ads is owned, this run or a saved one ("REMOVEADS" = 1 in the player's store).
+  static bool IsRemoveAds();
+  /// Grants remove-ads: "REMOVEADS" = 1 goes with the player's next commit, and interstitials and
+  /// banners stop at once.
+  static void PurchaseRemoveAds();
+  /// Banner requests; a banner stays down while remove-ads is owned.
+  static void ShowBanner();
+  static void HideBanner();
+  static bool bannerShowing();
 
   /// Placements of the interstitial requests so far, oldest first (diagnostics and tests).
   static const std::vector<std::string>& interstitialRequests();

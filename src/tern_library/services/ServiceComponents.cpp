@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ExecutionOrder.h"
 #include "src/tern_library/services/AdjustManager.h"
+#include "src/tern_library/services/IAPManager.h"
 #include "src/tern_library/services/NotificationControl.h"
 #include "src/tern_library/services/RemoteConfig.h"
 
@@ -13,6 +14,8 @@ void RegisterServiceComponents() {
   // The configuration is there before the attribution step looks for it.
   r.Register<RemoteConfig>("RemoteConfig", engine::ExecutionOrder::kEarly);
   r.Register<AdjustManager>("AdjustManager", engine::ExecutionOrder::kDefault);
+  // The store connection starts before the shop's offers ask it for prices.
+  r.Register<IAP::IAPManager>("IAPManager", engine::ExecutionOrder::kEarly);
   r.Register<Noti::NotificationControl>("NotificationControl", engine::ExecutionOrder::kDefault);
 }
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "engine/ui/Joystick.h"
 #include "engine/input/PlatformInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiScene.h"

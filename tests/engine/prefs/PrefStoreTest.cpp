@@ -1,5 +1,5 @@
 // The preference store: typed entries and defaults, flush as one transaction, the SQLite file's
-// schema, and recovery from files that are not stores.
+// schema, insert-only rows written with the entries, and recovery from files that are not stores.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -93,6 +93,50 @@ TEST(PrefStoreTest, DeleteAllEmptiesTheFileOnFlush) {
   auto again = OpenStore(file);
   EXPECT_FALSE(again->HasKey("a"));
   EXPECT_EQ(again->GetInt("b"), 2);
+}
+
+TEST(PrefStoreTest, RowsAreWrittenByTheSameCommitAsTheEntriesAndOutliveDeleteAll) {
+  TempDir dir;
+  const auto file = dir.path() / "prefs.sqlite3";
+  {
+    auto store = OpenStore(file);
+    EXPECT_FALSE(store->HasRow("grants", "t1"));
+    EXPECT_TRUE(store->InsertRow("grants", "t1", "cash"));
+    EXPECT_FALSE(store->InsertRow("grants", "t1", "again")) << "a key is added once";
+    EXPECT_FALSE(store->InsertRow("no; DROP TABLE prefs", "t", "x")) << "names are checked";
+    EXPECT_FALSE(store->InsertRow("prefs", "t", "x"));
+    store->SetInt("money", 500);
+    EXPECT_TRUE(store->HasRow("grants", "t1")) << "pending rows count";
+  }
+  {
+    // Not flushed: neither the row nor the entry reached the file.
+    auto store = OpenStore(file);
+    EXPECT_FALSE(store->HasRow("grants", "t1"));
+    EXPECT_FALSE(store->HasKey("money"));
+    store->InsertRow("grants", "t1", "cash");
+    store->SetInt("money", 500);
+    EXPECT_TRUE(store->Flush());
+    store->DeleteAll();
+    EXPECT_TRUE(store->Flush());
+  }
+  auto again = OpenStore(file);
+  EXPECT_FALSE(again->HasKey("money"));
+  EXPECT_EQ(again->Rows("grants"), (PrefTableRows{{"t1", "cash"}}));
+}
+
+TEST(PrefStoreTest, ACommitThatWouldRepeatARowWritesNothing) {
+  TempDir dir;
+  const auto file = dir.path() / "prefs.sqlite3";
+  auto first = OpenStore(file);
+  auto second = OpenStore(file);
+  EXPECT_FALSE(second->HasRow("grants", "t1"));  // read before the first writes: it does not know t1
+  first->InsertRow("grants", "t1", "cash");
+  ASSERT_TRUE(first->Flush());
+  second->InsertRow("grants", "t1", "cash");
+  second->SetInt("money", 1000);
+  LogCapture capture;
+  EXPECT_FALSE(second->Flush());
+  EXPECT_FALSE(OpenStore(file)->HasKey("money")) << "the entry went down with the repeated row";
 }
 
 TEST(PrefStoreTest, UnreadableFilesAreMovedAsideAndAFreshStoreStarts) {

@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/customers/SalesTotals.h"
-#include "src/computer/TextLocalizedChange.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "tests/support/CashierScene.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/SceneBuilder.h"
 #include "engine/prefs/SqlitePrefBackend.h"
-#include "src/core/CustomConfig.h"
 #include "src/coordinator/GameComponents.h"
+#include "src/core/CustomConfig.h"
 #include "src/core/PlayerDataPref.h"
 #include "tests/game/core/CoreTest.h"
 #include "tests/game/core/StoreFixture.h"

@@ -182,4 +182,36 @@ TEST_F(SavedInputTest, CashierRecordsStayOnePerPersonaAndWithinADay) {
   EXPECT_EQ(log.errors().size(), 5u);
 }
 
+// A list of `count` copies of `element`, as a saved record's array.
+std::string Repeated(const std::string& element, size_t count) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) out += (i ? "," : "") + element;
+  return out;
+}
+
+TEST_F(SavedInputTest, CountsAndPositionsStayWithinWhatAStoreHolds) {
+  const std::string trash = R"({"id":0,"position":{"x":1,"y":0,"z":2},"eulerAngles":{"x":0,"y":0,"z":0}})";
+  const std::string far = R"({"id":0,"position":{"x":1e30,"y":0,"z":2},"eulerAngles":{"x":0,"y":0,"z":0}})";
+  prefs().SetString("TrashData", R"({"trashDatas":[)" + far + "," + Repeated(trash, 100'000) + "]}");
+  const std::string box = R"({"BoxName":"Box15x15x15","position":{"x":0,"y":0.5,"z":-2},"itemName":""})";
+  const std::string lostBox = R"({"BoxName":"Box15x15x15","position":{"x":0,"y":-1e9,"z":-2},"itemName":""})";
+  prefs().SetString("SaveCardBoard", R"({"listData":[)" + lostBox + "," + Repeated(box, 10'000) + "]}");
+  prefs().SetString("DeliveryData", R"({"currentTime":5,"cardItems":[)" +
+                                        Repeated(R"({"item":{"instanceID":1011},"count":999})", 1000) + "]}");
+  grocer::testing::LogCapture log;
+  EXPECT_EQ(PlayerDataPref::LoadTrashData().trashDatas.size(), PlayerDataPref::kMaxTrash);
+  EXPECT_EQ(ListCardBoardData::Load().listData.size(), ListCardBoardData::kMaxBoxes);
+  const auto delivery = PlayerDataPref::LoadDelivery();
+  ASSERT_TRUE(delivery);
+  size_t packages = 0;
+  for (const auto& line : delivery->cardItems) packages += static_cast<size_t>(line.count);
+  EXPECT_LE(packages, ListCardBoardData::kMaxBoxes);
+  EXPECT_FALSE(delivery->cardItems.empty()) << "the head of the queue is kept";
+  // One line for each cut, one for each kind of thing outside the world, one per lowered line.
+  size_t cuts = 0;
+  for (const auto& e : log.errors())
+    if (e.find("dropped") != std::string::npos) ++cuts;
+  EXPECT_EQ(cuts, 5u);
+}
+
 }  // namespace

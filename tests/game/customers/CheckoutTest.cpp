@@ -11,12 +11,12 @@
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/ProductSOData.h"
+#include "src/customers/CashOutMainUI.h"
 #include "src/customers/PaymentScreen.h"
 #include "src/customers/SalesTotals.h"
 #include "src/customers/UIItemCheckOut.h"
-#include "src/customers/CashOutMainUI.h"
-#include "src/hud/UIController.h"
 #include "src/floor/HighlightControl.h"
+#include "src/hud/UIController.h"
 #include "tests/support/CustomerScene.h"
 
 namespace {

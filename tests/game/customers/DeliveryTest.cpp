@@ -185,14 +185,22 @@ TEST_F(DeliveryTest, TheQueueSurvivesARestartAndBadSavedLinesAreDropped) {
   EXPECT_EQ(delivery().listDeliveryItems[0].item, Product("Spaghetti"));
   EXPECT_NEAR(delivery().targetTime, 5, 0.1);
 
-  // One whose time had run out is not restored.
-  engine->prefs().SetString("DeliveryData",
-                            R"({"currentTime":0,"cardItems":[{"item":{"instanceID":1004},"count":1}]})");
-  engine->prefs().Flush();
-  engine.reset();
-  StartOn(dir.path());
-  EXPECT_TRUE(delivery().listDeliveryItems.empty());
-  EXPECT_FALSE(PanelShown());
+  // One whose time ran out as the game was saved (it quit in the frame the countdown ended) is
+  // delivered at once: its boxes drop and the line behind it counts down in turn.
+  for (const char* time : {"0", "-3"}) {
+    engine->prefs().SetString("DeliveryData", std::string(R"({"currentTime":)") + time +
+                                                  R"(,"cardItems":[{"item":{"instanceID":1004},"count":2},)"
+                                                  R"({"item":{"instanceID":1004},"count":1}]})");
+    engine->prefs().SetString("SaveCardBoard", "");
+    engine->prefs().Flush();
+    engine.reset();
+    StartOn(dir.path());
+    Step(30);
+    EXPECT_EQ(Boxes(), 2u) << time << ": the paid boxes arrive";
+    ASSERT_EQ(delivery().listDeliveryItems.size(), 1u) << time;
+    EXPECT_NEAR(delivery().targetTime, Product("Spaghetti")->deliveryTime - 0.5f, 0.1f) << time;
+    EXPECT_TRUE(PanelShown());
+  }
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Label.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/coordinator/GameSetup.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/ProgressTotals.h"
-#include "src/computer/TextLocalizedChange.h"
 #include "tests/support/HudScene.h"
 
 using namespace Game::Scripts;

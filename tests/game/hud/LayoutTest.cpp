@@ -18,12 +18,12 @@
 #include "src/computer/SetPriceView.h"
 #include "src/computer/StoreItemView.h"
 #include "src/computer/StoreView.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/ItemDataList.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/LevelUpPanel.h"
 #include "src/hud/SuggestPanel.h"
-#include "src/computer/TextLocalizedChange.h"
 #include "tests/support/HudScene.h"
 
 using namespace Game::Scripts;

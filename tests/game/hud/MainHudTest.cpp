@@ -4,11 +4,11 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "src/computer/TextLocalizedChange.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/floor/StoreStatus.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
-#include "src/computer/TextLocalizedChange.h"
 #include "src/player/Player.h"
 #include "src/tutorial/TutorialManager.h"
 #include "tests/support/HudScene.h"

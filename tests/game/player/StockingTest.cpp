@@ -194,4 +194,37 @@ TEST_F(StockingTest, ThrownBoxesLandInTheBinOrOnTheFloor) {
   for (CardBox* b : gm().boxLoader->Boxes()) EXPECT_NE(b, box);
 }
 
+TEST_F(StockingTest, ABoxThrownDuringThePickUpStaysThrown) {
+  CardBox* box = Box("CannedBeans", {-6, 0, 12});
+  Step(30);
+  Stand({-6, 0, 10.6f}, box->node().position() + engine::Vec3(0, box->GetSize().y * 0.5f, 0));
+  player().PickUp();
+  Step(6);  // 0.1 s of the 0.3 s pick-up
+  player().Throw();
+  const float z = box->node().position().z;
+  Step(60);
+  EXPECT_FALSE(box->isPicked) << "the end of the pick-up does not take it back into the hands";
+  EXPECT_EQ(box->node().parent(), gm().boxSpawnPosition.get());
+  EXPECT_GT(box->node().position().y, -0.05f) << "it lies on the floor, not half under it";
+  EXPECT_GT(box->node().position().z, z + 0.3f) << "thrown forward";
+}
+
+TEST_F(StockingTest, ARewardBoxWhoseTimeRunsOutInTheHandsStaysThere) {
+  CardBox* box = Box("CannedBeans", {-6, 0, 12});
+  Step(30);
+  Carry(*box, {-6, 0, 10.6f}, false);
+  // The player claimed it and the video is still playing when its last seconds run out.
+  box->isReward = true;
+  box->rewardTime = 2;
+  box->ShowRewardBox();
+  engine->StepSeconds(4);
+  EXPECT_EQ(player().targetCardbox.get(), box);
+  EXPECT_TRUE(box->node().activeInHierarchy());
+  EXPECT_EQ(box->node().parent(), gm().fakeHand.get());
+  // Put down unclaimed, it goes as an expired reward box does.
+  player().Throw();
+  EXPECT_TRUE(StepUntil([&] { return !box->node().activeInHierarchy(); }, 10));
+  for (CardBox* b : gm().boxLoader->Boxes()) EXPECT_NE(b, box);
+}
+
 }  // namespace

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "src/customers/Checkout.h"
-#include "src/floor/TrashItem.h"
-#include "src/floor/HighlightManager.h"
 #include "src/floor/HighlightControl.h"
+#include "src/floor/HighlightManager.h"
+#include "src/floor/TrashItem.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace Game::Scripts;

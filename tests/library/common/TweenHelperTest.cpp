@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Utf8.h"
 #include "engine/scene/Camera.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
-#include "engine/core/Utf8.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "tests/support/EngineTest.h"
 
