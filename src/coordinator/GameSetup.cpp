@@ -21,8 +21,8 @@
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
-#include "src/tern_library/services/IAPManager.h"
 #include "src/settings/LocalizedManager.h"
+#include "src/tern_library/services/IAPManager.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts {
