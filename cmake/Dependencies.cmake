@@ -45,6 +45,18 @@ add_library(grocer_imgui INTERFACE)
 target_include_directories(grocer_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
 target_link_libraries(grocer_imgui INTERFACE ${IMGUI_LIBRARY} SDL2::SDL2 PkgConfig::EPOXY ${CMAKE_DL_LIBS})
 
+# Shaped text (engine/text): HarfBuzz shapes, FriBidi orders, FreeType rasterises.
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+add_library(grocer_text_libs INTERFACE)
+target_link_libraries(grocer_text_libs INTERFACE PkgConfig::HARFBUZZ PkgConfig::FRIBIDI PkgConfig::FREETYPE)
+
+# Video (engine/video): FFmpeg's demuxers, decoders and scaler.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+add_library(grocer_video_libs INTERFACE)
+target_link_libraries(grocer_video_libs INTERFACE PkgConfig::FFMPEG)
+
 # cpp-httplib (libcpp-httplib-dev): loopback servers in tests only.
 if(GROCER_BUILD_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

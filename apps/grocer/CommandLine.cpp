@@ -30,6 +30,8 @@ std::string Usage() {
          "  --report FILE      write a JSON summary of the run at exit\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
+         "  --cheats           offer the developer panel (money, energy, level, time scale)\n"
          "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
          "  --version          print the version and exit\n"
          "  --help             this text\n";
@@ -60,6 +62,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.headless = true;
     } else if (flag == "--autoplay") {
       cl.autoplay = true;
+    } else if (flag == "--cheats") {
+      cl.cheats = true;
     } else if (flag == "--skip-boot") {
       cl.skipBoot = true;
     } else if (flag == "--version") {
@@ -83,6 +87,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       cl.maxFps = fps;
+    } else if (flag == "--language") {
+      if (!value(v)) return std::nullopt;
+      cl.language = v;
     } else if (flag == "--quality") {
       if (!value(v)) return std::nullopt;
       int level = 0;

@@ -21,6 +21,10 @@ struct CommandLine {
   std::filesystem::path screenshotFile;
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;
+  /// The language to play in ("de"), kept as the saved choice; empty keeps the saved one.
+  std::string language;
+  /// Offers the developer cheat panel.
+  bool cheats = false;
   /// Window mode: the graphics quality level, 0 (Low) to 4 (Ultra); without it, measured at start.
   std::optional<int> quality;
   bool help = false;

@@ -93,6 +93,11 @@ bool GameApp::Boot() {
   options.dataDir = commandLine_.dataDir;
   options.seed = commandLine_.seed;
   options.headless = commandLine_.headless;
+#ifdef GROCER_DEVELOPMENT
+  options.developerTools = true;
+#else
+  options.developerTools = commandLine_.cheats;
+#endif
   engine::LogInfo("assets from {}", options.assetsDir.string());
   engine_ = std::make_unique<engine::Engine>(options);
   if (auto* sqlite = dynamic_cast<engine::SqlitePrefBackend*>(&engine_->prefs().backend()); sqlite && sqlite->busy()) {
@@ -103,6 +108,11 @@ bool GameApp::Boot() {
   }
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
+  std::string error;
+  if (!Game::Scripts::StartLanguage(*engine_, commandLine_.language, error)) {
+    engine::LogError("cannot start: {}", error);
+    return false;
+  }
   // The ads run on the sandbox services from the first scene on, with the built-in documents
   // until remote ones arrive.
   Tern_Library::NET::AdsManager::Preload();

@@ -39,6 +39,8 @@ struct EngineOptions {
   bool headless = true;
   /// Frame length Step() uses when none is given: the manual 60 Hz clock.
   double manualFrameSeconds = 1.0 / 60.0;
+  /// Developer panels (the cheat panel) are offered: a development build or --cheats.
+  bool developerTools = false;
 };
 
 class Engine {

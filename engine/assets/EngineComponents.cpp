@@ -29,6 +29,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -59,6 +61,7 @@ void RegisterEngineComponents() {
   r.Register<RectMask2D>("RectMask2D", ExecutionOrder::kDefault);
   r.Register<Image>("Image", ExecutionOrder::kDefault);
   r.Register<Label>("Label", ExecutionOrder::kDefault);
+  r.Register<RawImage>("RawImage", ExecutionOrder::kDefault);
   r.Register<Button>("Button", ExecutionOrder::kDefault);
   r.Register<Toggle>("Toggle", ExecutionOrder::kDefault);
   r.Register<ToggleGroup>("ToggleGroup", ExecutionOrder::kDefault);
@@ -77,6 +80,7 @@ void RegisterEngineComponents() {
   r.Register<Light>("Light", ExecutionOrder::kDefault);
   r.Register<RenderSettings>("RenderSettings", ExecutionOrder::kDefault);
   r.Register<Outline>("Outline", ExecutionOrder::kDefault);
+  r.Register<VideoPlayer>("VideoPlayer", ExecutionOrder::kDefault);
 }
 
 }  // namespace engine

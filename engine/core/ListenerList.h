@@ -52,11 +52,11 @@ class ListenerList {
   }
 
  private:
-  int Add(Listener listener, LifeGuard owner) {
+  int Add(Listener listener, const LifeGuard& owner) {
     auto entry = std::make_shared<Entry>();
     entry->id = nextId_++;
     entry->listener = std::move(listener);
-    entry->owner = std::move(owner);
+    entry->owner = owner;
     entries_.push_back(std::move(entry));
     return entries_.back()->id;
   }

@@ -51,7 +51,7 @@ void Localization::LoadLanguages() {
   languages_ = std::move(list.languages);
   if (IndexOf(kFallbackCode) < 0) {
     LogError("{}: no \"{}\" language; adding it", kLanguagesFile, kFallbackCode);
-    languages_.push_back({std::string(kFallbackCode), "English", "English"});
+    languages_.push_back({std::string(kFallbackCode), "English", "English", false});
   }
   fallback_ = IndexOf(kFallbackCode);
   const std::string wanted = list.defaultLanguage.empty() ? std::string(kFallbackCode) : list.defaultLanguage;
@@ -155,6 +155,12 @@ const Localization::Table& Localization::TableOf(int index) {
     }
   }
   return *slot;
+}
+
+const std::map<std::string, std::string, std::less<>>& Localization::TextsOf(int index) {
+  static const Table empty;
+  if (index < 0 || index >= static_cast<int>(languages_.size())) return empty;
+  return TableOf(index);
 }
 
 bool Localization::FirstReport(std::string_view what, std::string_view key) {

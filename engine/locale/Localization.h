@@ -28,12 +28,15 @@ struct LanguageInfo {
   std::string name;
   /// The device's system-language name that means this language ("German"), if any.
   std::string systemLanguage;
+  /// Written right to left (Arabic): the UI mirrors for it (engine/ui UiDirection).
+  bool rightToLeft = false;
 
   template <class V>
   void VisitFields(V& v) {
     v("code", code);
     v("name", name);
     v("systemLanguage", systemLanguage);
+    v("rightToLeft", rightToLeft);
   }
 };
 
@@ -85,6 +88,10 @@ class Localization final : public EngineService {
     return Format(key, std::span<const FormatArg>(list, sizeof...(A)));
   }
   std::string Format(std::string_view key) { return Format(key, std::span<const FormatArg>()); }
+
+  /// Every key -> text of the language at `index` (its own table, without the English
+  /// fallback); empty for an index out of range.
+  const std::map<std::string, std::string, std::less<>>& TextsOf(int index);
 
   /// Drops the loaded tables so they are read again, and tells subscribers.
   void ReloadTables();

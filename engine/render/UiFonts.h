@@ -1,72 +1,95 @@
 #pragma once
-// The UI's font atlas: each family a label asks for, regular and bold, rasterised at a few pixel
-// sizes from the system's font files (FontCatalog) with the UI's glyph ranges, and the metrics
-// text layout reads from them. Sizes are em sizes: a label's fontSize is the em, as in the
-// usual retained UI model, not the line height. It uploads the atlas itself, in one channel.
+// The UI's glyphs on the GPU: glyphs of the shaped text (engine/ui TextLayout) rasterised by
+// FreeType on first use into one atlas texture, at a ladder of pixel sizes close enough that
+// scaling between them does not show; and the Dear ImGui font of the developer panels, made
+// from the default family's file (ImGui's built-in font when there is none, which also draws
+// text laid out by the estimate). One-channel textures, read as white with coverage for alpha.
 // Internal to engine/render; needs an ImGui context with the OpenGL3 backend's objects made.
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <set>
-#include <string>
-#include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "engine/ui/FontMetrics.h"
+#include "engine/core/Math.h"
 
 struct ImFont;
 
 namespace engine {
 
+class FontFace;
 class TextMetrics;
 
 class UiFonts {
  public:
-  /// Em sizes in pixels the atlas holds; text in between is scaled from the nearest.
-  static constexpr float kSizes[] = {15, 24, 38, 60};
-  static constexpr int kSizeCount = 4;
+  static constexpr int kAtlasSize = 2048;
 
   explicit UiFonts(TextMetrics& metrics);
   ~UiFonts();
   UiFonts(const UiFonts&) = delete;
   UiFonts& operator=(const UiFonts&) = delete;
 
-  /// Loads the default family; false when no font file was found (ImGui's built-in font then
-  /// stands in, ASCII only).
+  /// Loads the default family and builds the panels' font; false when no font file was found
+  /// (ImGui's built-in font then stands in, ASCII only).
   bool Load();
-  /// Rebuilds the atlas when a label asked for a family not loaded yet; outside an ImGui frame.
-  void Update();
+  /// Before a frame's drawing: an atlas that filled up starts over.
+  void BeginFrame();
+  /// After drawing, before the draw data is rendered: uploads the glyphs added.
+  void Upload();
 
-  /// What to draw a run with.
-  struct Face {
-    const ImFont* font = nullptr;
-    /// Pixel height of the font per em.
-    float emRatio = 1;
-    /// No bold file: the renderer thickens the regular face.
-    bool fakeBold = false;
+  /// A glyph in the atlas: its quad from the pen position on the baseline, in pixels of the
+  /// size it was asked for (y down), and its texture coordinates.
+  struct Glyph {
+    Vec2 min{0, 0};
+    Vec2 max{0, 0};
+    Vec2 uv0{0, 0};
+    Vec2 uv1{0, 0};
+    bool visible = false;
   };
-  /// The face for a label's font at an em size in pixels; an unloaded family is requested and
-  /// the default family serves until the next Update.
-  Face Get(std::string_view font, bool bold, float pixelSize);
+  /// The glyph of `face` at `pixelsPerEm`, rasterised now if it is new; null when the atlas is
+  /// full until the next frame. Its quad is in pixels of the nearest size step: multiply by
+  /// StepScale(pixelsPerEm).
+  const Glyph* Get(const FontFace& face, uint32_t glyph, float pixelsPerEm);
+  /// The size asked for over the size step its glyphs are rasterised at.
+  static float StepScale(float pixelsPerEm);
+  /// The atlas's texture for ImGui's draw lists.
+  void* atlasTexture() const;
+
   /// A face for the developer panels' default, about 16 pixels.
   const ImFont* panelFont() const { return panelFont_; }
+  /// ImGui's font for text without font files (laid out by the estimate), and its em ratio.
+  const ImFont* fallbackFont() const { return fallbackFont_; }
   bool hasFont() const { return hasFont_; }
+  /// Glyphs rasterised so far (all sizes).
+  size_t glyphCount() const { return glyphs_.size(); }
 
  private:
-  struct Family;
-  class Metrics;
-  void Build();
-  void Upload();
-  Family* Loaded(std::string_view name);
+  struct Key {
+    const FontFace* face;
+    uint32_t glyph;
+    int size;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  bool Place(int width, int height, int& x, int& y);
+  void UploadPanelFont();
 
   TextMetrics& textMetrics_;
-  std::vector<std::unique_ptr<Family>> families_;
-  std::set<std::string> wanted_;
-  std::set<std::string, std::less<>> warned_;
-  std::set<std::string> announced_;
+  std::unordered_map<Key, Glyph, KeyHash> glyphs_;
+  std::vector<uint8_t> pixels_;
+  // Shelf packing: the shelf's top, its height and the next free x.
+  int shelfY_ = 0, shelfHeight_ = 0, shelfX_ = 0;
+  int dirtyTop_ = kAtlasSize, dirtyBottom_ = 0;
+  bool full_ = false;
+  uint64_t generation_ = 0;
+  bool warnedFull_ = false;
+  unsigned atlas_ = 0;
+  unsigned panelTexture_ = 0;
   const ImFont* panelFont_ = nullptr;
+  const ImFont* fallbackFont_ = nullptr;
+  std::vector<uint8_t> panelFontData_;
   bool hasFont_ = false;
-  bool dirty_ = false;
-  unsigned texture_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/UiFonts.h"
+#include "engine/render/UiTextPainter.h"
 #include "engine/render/UiTextures.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -24,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -33,8 +37,6 @@ namespace {
 
 // After the 3D renderer (order 0) in the Render phase.
 constexpr int kUiRenderOrder = 100;
-// The slant of italic runs: x moves this much per unit of height above the baseline.
-constexpr float kItalicSlant = 0.2f;
 constexpr double kBlinkPeriod = 1.0;
 
 ImVec2 Im(Vec2 v) {
@@ -69,6 +71,14 @@ UiRect Bounds(const Vec2 (&corners)[4]) {
 }
 
 // Unrotated and not mirrored: x and y of the rectangle run along the screen's.
+// Key names are laid out one unit to the em, bold, and scaled to the button.
+TextRun ShortcutRun() {
+  TextRun run;
+  run.size = 1;
+  run.bold = true;
+  return run;
+}
+
 bool AxisAligned(const Vec2 (&corners)[4]) {
   // Corners: bottom-left, top-left, top-right, bottom-right; screen y points down.
   const float eps = 1e-3f;
@@ -85,6 +95,10 @@ struct UiRenderer::Impl {
   ImGuiContext* context = nullptr;
   bool backend = false;
   std::unique_ptr<UiFonts> fonts;
+  std::unique_ptr<UiTextPainter> painter;
+  // Shortcut key names, laid out once per font generation.
+  std::map<std::string, TextLayout, std::less<>> shortcutLayouts;
+  uint64_t shortcutGeneration = 0;
   std::unique_ptr<UiTextures> textures;
   int systemId = 0;
   std::vector<std::pair<int, std::function<void()>>> panels;
@@ -98,8 +112,10 @@ struct UiRenderer::Impl {
 
   void DrawUi(ImDrawList& list, bool withShortcuts);
   void DrawImage(ImDrawList& list, const UiDrawItem& item, const Image& image);
+  void DrawRawImage(ImDrawList& list, const UiDrawItem& item, const RawImage& image);
   void DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf);
   void DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable);
+  const TextLayout& ShortcutLayout(const std::string& name);
   void DrawWorldLabels(ImDrawList& list);
   bool CaretVisible(InputField& field);
 };
@@ -134,6 +150,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Engine& engine, std::string& erro
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   m.fonts = std::make_unique<UiFonts>(engine.RequireService<TextMetrics>());
   if (!m.fonts->Load()) LogWarning("no UI font found; texts show in ImGui's built-in font, ASCII only");
+  m.painter = std::make_unique<UiTextPainter>(*m.fonts);
   m.textures = std::make_unique<UiTextures>(engine);
   r->showShortcuts = !engine.device().isMobile;
   if (attach)
@@ -147,6 +164,7 @@ UiRenderer::~UiRenderer() {
   if (!m.context) return;
   ImGui::SetCurrentContext(m.context);
   m.textures.reset();
+  m.painter.reset();
   m.fonts.reset();
   if (m.backend) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(m.context);
@@ -172,7 +190,8 @@ void UiRenderer::RemovePanel(int id) {
 void UiRenderer::RenderFrame() {
   Impl& m = *impl_;
   ImGui::SetCurrentContext(m.context);
-  m.fonts->Update();
+  m.fonts->BeginFrame();
+  m.painter->missingGlyphs = 0;
   const Device& device = m.engine.device();
   ImGuiIO& io = ImGui::GetIO();
   // Everything is in drawable pixels: pointers arrive converted (engine/input PlatformInput).
@@ -189,6 +208,8 @@ void UiRenderer::RenderFrame() {
   for (const auto& [id, draw] : panels)
     if (draw) draw();
   ImGui::Render();
+  m.fonts->Upload();
+  m.stats.missingGlyphs = m.painter->missingGlyphs;
   ImDrawData* data = ImGui::GetDrawData();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ImGui_ImplOpenGL3_RenderDrawData(data);
@@ -213,6 +234,8 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
     if (item.clipped) list.PushClipRect(Im(item.clip.min), Im(item.clip.max), true);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       DrawImage(list, item, *image);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      DrawRawImage(list, item, *raw);
     } else if (const auto* label = dynamic_cast<const Label*>(item.graphic)) {
       InputField* caretOf = focused && focused->textComponent.get() == label ? focused : nullptr;
       DrawLabel(list, item, *label, caretOf);
@@ -229,6 +252,18 @@ void UiRenderer::Impl::DrawUi(ImDrawList& list, bool withShortcuts) {
     }
     if (item.clipped) list.PopClipRect();
   }
+  textures->ReleaseUnusedRaw();
+}
+
+void UiRenderer::Impl::DrawRawImage(ImDrawList& list, const UiDrawItem& item, const RawImage& image) {
+  const Colour colour = Effect(image, image.colour, item.group.alpha);
+  if (colour.a <= 0) return;
+  const UiTextures::Texture& texture = textures->Get(image);
+  if (!texture.id) return;
+  // Corners: bottom-left, top-left, top-right, bottom-right; the pixels' rows run top first.
+  const auto& c = item.corners;
+  list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture.id)), Im(c[1]), Im(c[2]), Im(c[3]),
+                    Im(c[0]), ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), Packed(colour));
 }
 
 // ---- labels in the world (price tags, box countdowns, store signs) ------------------------
@@ -260,16 +295,17 @@ void UiRenderer::Impl::DrawWorldLabels(ImDrawList& list) {
       const Ray ray{eye, (at - eye) / distance};
       if (physics->Raycast(ray, distance - 0.06f, LayerMask::Everything(), QueryTriggerInteraction::Ignore)) continue;
     }
-    std::string text;
-    for (const auto& run : label->runs()) text += run.text;
-    const TextRun& first = label->runs().front();
-    const Colour colour = Effect(*label, first.colour, 1);
-    const UiFonts::Face face = fonts->Get(label->font, first.bold, pixels);
-    if (!face.font) continue;
-    const float size = pixels * face.emRatio;
-    const ImVec2 extent = face.font->CalcTextSizeA(size, FLT_MAX, 0, text.c_str());
-    const ImVec2 pos(std::round(screen.x - extent.x * 0.5f), std::round(screen.y - extent.y * 0.5f));
-    list.AddText(face.font, size, pos, Packed(colour), text.c_str());
+    // Laid out in its own size, as wide as it needs: centred on its point, pixels / fontSize
+    // pixels per unit.
+    const TextLayout& layout = label->LayoutIn(label->PreferredSize());
+    const float unit = pixels / std::max(label->fontSize, 1e-3f);
+    std::vector<unsigned> colours;
+    for (const auto& run : label->runs()) colours.push_back(Packed(Effect(*label, run.colour, 1)));
+    UiTextPainter::Placement place;
+    place.origin = glm::round(Vec2(screen.x, screen.y) - layout.size * 0.5f * unit);
+    place.ex = Vec2(unit, 0);
+    place.ey = Vec2(0, unit);
+    painter->Draw(list, layout, label->runs(), colours, place);
   }
 }
 
@@ -331,7 +367,7 @@ bool UiRenderer::Impl::CaretVisible(InputField& field) {
 void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const Label& label, InputField* caretOf) {
   const auto& runs = label.runs();
   if (runs.empty() && !caretOf) return;
-  const TextLayout layout = label.LayoutIn(item.frame.size);
+  const TextLayout& layout = label.LayoutIn(item.frame.size);
   const UiRect r = item.frame.local();
   const ItemMap map{item.frame.toCanvas, item.scale, static_cast<float>(engine.device().screenHeight)};
   // Layout coordinates (from the box's top-left, y down) to the screen.
@@ -356,44 +392,10 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
                          Packed(plate), pad * unit);
   }
 
-  for (const TextLine& line : layout.lines) {
-    for (const LaidGlyph& g : line.glyphs) {
-      if (g.c <= U' ' || g.c == 0xA0) continue;
-      const TextRun& run = runs[g.run];
-      const Colour colour = Effect(label, run.colour, item.group.alpha);
-      if (colour.a <= 0 || run.size <= 0) continue;
-      const UiFonts::Face face = fonts->Get(label.font, run.bold, run.size * unit);
-      const ImWchar w = g.c <= 0xFFFF ? static_cast<ImWchar>(g.c) : static_cast<ImWchar>(0xFFFD);
-      const ImFontGlyph* glyph = face.font->FindGlyph(w);
-      if (!glyph || !glyph->Visible) continue;
-      const float q = run.size * face.emRatio / face.font->FontSize;  // layout units per font pixel
-      const float pen = line.x + g.x;
-      const float x0 = pen + glyph->X0 * q, x1 = pen + glyph->X1 * q;
-      const float y0 = line.baseline + (glyph->Y0 - face.font->Ascent) * q;
-      const float y1 = line.baseline + (glyph->Y1 - face.font->Ascent) * q;
-      const float slant0 = run.italic ? (line.baseline - y0) * kItalicSlant : 0;
-      const float slant1 = run.italic ? (line.baseline - y1) * kItalicSlant : 0;
-      Vec2 a = at(x0 + slant0, y0), b = at(x1 + slant0, y0), c = at(x1 + slant1, y1), d = at(x0 + slant1, y1);
-      if (aligned) {
-        // Whole pixels keep small text crisp.
-        const Vec2 o = at(pen, line.baseline);
-        const Vec2 shift = glm::round(o) - o;
-        a += shift;
-        b += shift;
-        c += shift;
-        d += shift;
-      }
-      const ImU32 col = Packed(colour);
-      const int passes = face.fakeBold ? 2 : 1;
-      const Vec2 boldShift = glm::normalize(ex) * std::max(1.0f, std::round(run.size * unit / 28));
-      for (int p = 0; p < passes; ++p) {
-        const Vec2 s = p ? boldShift : Vec2(0);
-        list.PrimReserve(6, 4);
-        list.PrimQuadUV(Im(a + s), Im(b + s), Im(c + s), Im(d + s), ImVec2(glyph->U0, glyph->V0),
-                        ImVec2(glyph->U1, glyph->V0), ImVec2(glyph->U1, glyph->V1), ImVec2(glyph->U0, glyph->V1), col);
-      }
-    }
-  }
+  std::vector<unsigned> colours;
+  colours.reserve(runs.size());
+  for (const auto& run : runs) colours.push_back(Packed(Effect(label, run.colour, item.group.alpha)));
+  painter->Draw(list, layout, runs, colours, {origin, ex, ey});
 
   if (caretOf && CaretVisible(*caretOf)) {
     const auto caret = layout.CaretAt(static_cast<uint32_t>(std::max(caretOf->caretPosition(), 0)));
@@ -412,6 +414,18 @@ void UiRenderer::Impl::DrawLabel(ImDrawList& list, const UiDrawItem& item, const
   }
 }
 
+const TextLayout& UiRenderer::Impl::ShortcutLayout(const std::string& name) {
+  auto& metrics = engine.RequireService<TextMetrics>();
+  if (shortcutGeneration != metrics.generation()) {
+    shortcutLayouts.clear();
+    shortcutGeneration = metrics.generation();
+  }
+  if (auto it = shortcutLayouts.find(name); it != shortcutLayouts.end()) return it->second;
+  TextRun run = ShortcutRun();
+  run.text = name;
+  return shortcutLayouts[name] = TextLayout::Build({run}, metrics.For(""), {});
+}
+
 void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable) {
   const UiRect bounds = Bounds(item.corners);
   if (bounds.width() < 8 || bounds.height() < 8) return;
@@ -421,14 +435,15 @@ void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, Ke
   if (alpha <= 0) return;
   // About a quarter of the button's height, readable at any canvas scale.
   const float em = std::clamp(bounds.height() * 0.24f, 11.0f, 26.0f);
-  const UiFonts::Face face = fonts->Get("", true, em);
-  const float fontPixels = em * face.emRatio;
-  const ImVec2 text = face.font->CalcTextSizeA(fontPixels, 1e9f, 0, name.c_str());
+  const TextLayout& text = ShortcutLayout(name);
   const float pad = std::round(em * 0.3f);
-  const ImVec2 max(std::round(bounds.max.x - pad * 0.5f), std::round(bounds.min.y + text.y + pad * 0.5f));
-  const ImVec2 min(std::round(max.x - text.x - pad * 2), std::round(bounds.min.y + pad * 0.5f));
+  const ImVec2 max(std::round(bounds.max.x - pad * 0.5f), std::round(bounds.min.y + text.size.y * em + pad * 0.5f));
+  const ImVec2 min(std::round(max.x - text.size.x * em - pad * 2), std::round(bounds.min.y + pad * 0.5f));
   list.AddRectFilled(min, max, Packed({0.08f, 0.08f, 0.1f, 0.78f * alpha}), pad);
-  list.AddText(face.font, fontPixels, ImVec2(min.x + pad, min.y), Packed({1, 1, 1, alpha}), name.c_str());
+  static const std::vector<TextRun> kRuns = {ShortcutRun()};
+  const unsigned colour = Packed({1, 1, 1, alpha});
+  painter->Draw(list, text, kRuns, std::span<const unsigned>(&colour, 1),
+                {Vec2(min.x + pad, min.y), Vec2(em, 0), Vec2(0, em)});
 }
 
 }  // namespace engine

@@ -73,12 +73,41 @@ std::vector<std::filesystem::path> FontCatalog::SearchFolders() {
 std::optional<std::filesystem::path> FontCatalog::Find(
     std::string_view family, bool bold, const std::vector<std::filesystem::path>& folders,
     const std::function<bool(const std::filesystem::path&)>& exists) {
+  return FindFirst(Candidates(family, bold), folders, exists);
+}
+
+const std::vector<ScriptTag>& FontCatalog::FallbackScripts() {
+  static const std::vector<ScriptTag> scripts = {TextShaper::kArabic, TextShaper::kDevanagari};
+  return scripts;
+}
+
+const std::vector<std::string>& FontCatalog::ScriptCandidates(ScriptTag script, bool bold) {
+  // Noto first; DejaVu Sans also draws Arabic, so a machine without the Noto fonts still joins
+  // the letters.
+  static const std::vector<std::string> arabic[2] = {
+      {"noto/NotoSansArabic-Regular.ttf", "noto/NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf",
+       "dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"},
+      {"noto/NotoSansArabic-Bold.ttf", "noto/NotoNaskhArabic-Bold.ttf", "NotoSansArabic-Bold.ttf",
+       "dejavu/DejaVuSans-Bold.ttf", "DejaVuSans-Bold.ttf"}};
+  static const std::vector<std::string> devanagari[2] = {
+      {"noto/NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Regular.ttf",
+       "lohit-devanagari/Lohit-Devanagari.ttf"},
+      {"noto/NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Bold.ttf"}};
+  static const std::vector<std::string> none;
+  if (script == TextShaper::kArabic) return arabic[bold ? 1 : 0];
+  if (script == TextShaper::kDevanagari) return devanagari[bold ? 1 : 0];
+  return none;
+}
+
+std::optional<std::filesystem::path> FontCatalog::FindFirst(
+    const std::vector<std::string>& candidates, const std::vector<std::filesystem::path>& folders,
+    const std::function<bool(const std::filesystem::path&)>& exists) {
   const auto present = [&exists](const std::filesystem::path& p) {
     if (exists) return exists(p);
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec);
   };
-  for (const auto& candidate : Candidates(family, bold))
+  for (const auto& candidate : candidates)
     for (const auto& folder : folders)
       if (const auto path = folder / candidate; present(path)) return path;
   return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // The UI's fonts: the families labels can name, the font files that serve them (looked up at
 // run time in the system's font folders, first match of a fallback list; no font ships with the
-// game) and the glyph ranges every font loads, which cover English, German, Filipino and
-// Vietnamese texts.
+// game), the fonts of the scripts a family's own file lacks (Arabic, Devanagari), and the glyph
+// ranges of the developer panels' font, which cover English, German, Filipino and Vietnamese.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/TextShaper.h"
 
 namespace engine {
 
@@ -36,7 +38,16 @@ class FontCatalog {
       std::string_view family, bool bold, const std::vector<std::filesystem::path>& folders,
       const std::function<bool(const std::filesystem::path&)>& exists = {});
 
-  /// The code points every UI font loads, in rising order: Latin, Latin-1, Latin Extended-A
+  /// The scripts with fonts of their own, in the order they are tried after the family's file.
+  static const std::vector<ScriptTag>& FallbackScripts();
+  /// Candidate files of a script's regular or bold face, relative to a font folder, best first.
+  static const std::vector<std::string>& ScriptCandidates(ScriptTag script, bool bold);
+  /// The first of `candidates` found in `folders`, or nothing.
+  static std::optional<std::filesystem::path> FindFirst(
+      const std::vector<std::string>& candidates, const std::vector<std::filesystem::path>& folders,
+      const std::function<bool(const std::filesystem::path&)>& exists = {});
+
+  /// The code points the developer panels' font loads, in rising order: Latin, Latin-1, Latin Extended-A
   /// and -B, combining accents, the Vietnamese letters, punctuation and currency signs.
   static const std::vector<GlyphRange>& GlyphRanges();
   /// Whether a code point is in GlyphRanges().

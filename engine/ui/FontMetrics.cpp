@@ -1,8 +1,21 @@
 #include "engine/ui/FontMetrics.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace engine {
+
+void CharacterMetrics::Shape(const ShapeRequest& request, std::vector<FontGlyph>& out) const {
+  const size_t first = out.size();
+  for (size_t i = request.begin; i < request.end && i < request.paragraph.size(); ++i) {
+    const char32_t c = request.paragraph[i];
+    out.push_back(
+        {{static_cast<uint32_t>(c), static_cast<uint32_t>(i), Advance(c == U'\t' ? U' ' : c, request.bold), 0, 0},
+         nullptr,
+         false});
+  }
+  if (request.rightToLeft) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
 
 float EstimatedFontMetrics::Advance(char32_t c, bool bold) const {
   static constexpr std::u32string_view kNarrow = U"iljtfrI!|.,:;'`()[]{}";

@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMetrics.h"
+#include "engine/ui/UiDirection.h"
 
 namespace engine {
 
@@ -43,42 +44,62 @@ const FontMetrics& Label::Metrics() const {
   return metrics ? metrics->For(font) : EstimatedFontMetrics::Instance();
 }
 
-TextLayout Label::LayoutIn(Vec2 box) const {
+Label::Inputs Label::CurrentInputs() const {
+  runs();  // brings runsVersion_ up to date
+  const auto* metrics = engine().Service<TextMetrics>();
+  const auto* direction = engine().Service<UiDirection>();
+  return {runsVersion_,
+          metrics ? metrics->generation() : 0,
+          direction ? direction->generation() : 0,
+          lineSpacing,
+          wrap,
+          ellipsis,
+          alignment,
+          font};
+}
+
+TextLayoutOptions Label::Options(Vec2 box, float maxWidth) const {
+  const bool rightToLeft = UiDirection::IsRightToLeft(engine());
   TextLayoutOptions options;
-  options.maxWidth = wrap ? std::max(box.x, 0.0f) : std::numeric_limits<float>::infinity();
+  options.maxWidth = maxWidth;
   options.lineSpacing = lineSpacing;
   options.box = box;
   options.align = AlignmentFactor(alignment);
+  if (rightToLeft) options.align.x = 1 - options.align.x;
+  options.rightToLeftFallback = rightToLeft;
   options.emptySize = fontSize;
-  return TextLayout::Build(runs(), Metrics(), options);
+  return options;
 }
 
-TextLayout Label::Layout() const {
+const TextLayout& Label::LayoutIn(Vec2 box) const {
+  const Inputs inputs = CurrentInputs();
+  if (laid_.inputs == inputs && laid_.box == box) return laid_.layout;
+  // Measure first: loading a font on first use moves the generation.
+  const FontMetrics& metrics = Metrics();
+  TextLayoutOptions options = Options(box, wrap ? std::max(box.x, 0.0f) : std::numeric_limits<float>::infinity());
+  options.ellipsis = ellipsis;
+  laid_.layout = TextLayout::Build(runs(), metrics, options);
+  laid_.inputs = CurrentInputs();
+  laid_.box = box;
+  return laid_.layout;
+}
+
+const TextLayout& Label::Layout() const {
   const auto* rt = rectTransform();
   return LayoutIn(rt ? rt->size() : Vec2(0));
 }
 
 Vec2 Label::PreferredSize(float maxWidth) const {
-  const auto& r = runs();
-  const auto* metrics = engine().Service<TextMetrics>();
-  const uint64_t generation = metrics ? metrics->generation() : 0;
   const float width =
       wrap && std::isfinite(maxWidth) ? std::max(maxWidth, 0.0f) : std::numeric_limits<float>::infinity();
+  const Inputs inputs = CurrentInputs();
   Measured& m = measured_;
-  if (m.runsVersion == runsVersion_ && m.metricsGeneration == generation && m.maxWidth == width &&
-      m.lineSpacing == lineSpacing && m.wrap == wrap && m.font == font)
-    return m.size;
-  TextLayoutOptions options;
-  options.maxWidth = width;
-  options.lineSpacing = lineSpacing;
-  options.emptySize = fontSize;
-  m = Measured{runsVersion_,
-               generation,
-               width,
-               lineSpacing,
-               wrap,
-               font,
-               r.empty() ? Vec2(0) : TextLayout::Build(r, Metrics(), options).size};
+  if (m.inputs == inputs && m.maxWidth == width) return m.size;
+  const FontMetrics& metrics = Metrics();
+  const auto& r = runs();
+  m.size = r.empty() ? Vec2(0) : TextLayout::Build(r, metrics, Options(Vec2(0), width)).size;
+  m.inputs = CurrentInputs();
+  m.maxWidth = width;
   return m.size;
 }
 

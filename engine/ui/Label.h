@@ -1,8 +1,10 @@
 #pragma once
 // A text label. It holds the text, its style and its rich-text runs, and lays the runs out in its
-// rectangle (font, size, alignment, wrapping) with the loaded font's measures, or an estimate
-// headless (engine/ui/TextMetrics); the renderer draws that layout. Sizes are canvas units, so
-// text scales with the canvas and with the node's scale.
+// rectangle (font, size, alignment, wrapping, ellipsis) with the family's shaped fonts, or an
+// estimate when there are none (engine/ui/TextMetrics); the renderer draws that very layout, so
+// what is measured is what is drawn. In a right-to-left UI (UiDirection) left and right
+// alignment swap. Sizes are canvas units, so text scales with the canvas and with the node's
+// scale.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -35,6 +37,8 @@ class Label : public Graphic {
   /// A rounded plate drawn behind the text itself (not the whole rectangle), so a hint reads over
   /// any background; fully transparent (the default) draws none.
   Colour plate{0, 0, 0, 0};
+  /// Text that does not fit the rectangle is cut at a cluster and ends in "…".
+  bool ellipsis = false;
 
   template <class V>
   void VisitFields(V& v) {
@@ -48,6 +52,7 @@ class Label : public Graphic {
     v("wrap", wrap);
     v("lineSpacing", lineSpacing);
     v("plate", plate);
+    v("ellipsis", ellipsis);
   }
 
   /// The text in styled runs (one run when rich text is off); colours before effects.
@@ -55,29 +60,46 @@ class Label : public Graphic {
   /// The text as shown, without tags.
   std::string plainText() const;
 
-  /// The text laid out in a box of `box` canvas units, aligned and wrapped (at the box's width)
-  /// as set.
-  TextLayout LayoutIn(Vec2 box) const;
+  /// The text laid out in a box of `box` canvas units, aligned, wrapped (at the box's width)
+  /// and cut as set. Kept until the text, its style, the box or the fonts change; the
+  /// reference holds until the next layout call.
+  const TextLayout& LayoutIn(Vec2 box) const;
   /// The node's rectangle as the box.
-  TextLayout Layout() const;
+  const TextLayout& Layout() const;
   /// The size the text needs, in canvas units: each paragraph on one line, or wrapped at
   /// `maxWidth` when the label wraps.
   Vec2 PreferredSize(float maxWidth = std::numeric_limits<float>::infinity()) const;
 
  private:
   const FontMetrics& Metrics() const;
+  TextLayoutOptions Options(Vec2 box, float maxWidth) const;
+  /// What a cached layout or measure depends on besides the runs.
+  struct Inputs {
+    uint64_t runsVersion = 0;
+    uint64_t metricsGeneration = 0;
+    uint64_t directionGeneration = 0;
+    float lineSpacing = 0;
+    bool wrap = false;
+    bool ellipsis = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    std::string font;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs CurrentInputs() const;
 
   mutable uint64_t runsVersion_ = 0;
   struct Measured {
-    uint64_t runsVersion = 0;
-    uint64_t metricsGeneration = 0;
-    float maxWidth = 0;
-    float lineSpacing = 0;
-    bool wrap = false;
-    std::string font;
+    Inputs inputs;
+    float maxWidth = -1;
     Vec2 size{0, 0};
   };
   mutable Measured measured_;
+  struct Laid {
+    Inputs inputs;
+    Vec2 box{-1, -1};
+    TextLayout layout;
+  };
+  mutable Laid laid_;
   mutable std::vector<TextRun> runs_;
   mutable TextRun cachedBase_;
   mutable std::string cachedText_;

@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiDirection.h"
 
 namespace engine {
 
@@ -38,13 +39,21 @@ RectFrame RectTransform::ParentFrame() const {
 }
 
 RectFrame RectTransform::FrameIn(const RectFrame& parent) const {
+  Vec2 lowAnchor = anchorMin, highAnchor = anchorMax, ownPivot = pivot, position = anchoredPosition;
+  if (UiDirection::IsRightToLeft(engine())) {
+    // Mirrored in the parent: the same rectangle, placed as its mirror image.
+    lowAnchor.x = 1 - anchorMax.x;
+    highAnchor.x = 1 - anchorMin.x;
+    ownPivot.x = 1 - pivot.x;
+    position.x = -anchoredPosition.x;
+  }
   const Vec2 parentMin = parent.local().min;
-  const Vec2 aMin = parentMin + anchorMin * parent.size;
-  const Vec2 aMax = parentMin + anchorMax * parent.size;
+  const Vec2 aMin = parentMin + lowAnchor * parent.size;
+  const Vec2 aMax = parentMin + highAnchor * parent.size;
   RectFrame f;
   f.size = (aMax - aMin) + sizeDelta;
-  f.pivot = pivot;
-  const Vec2 pivotPosition = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  f.pivot = ownPivot;
+  const Vec2 pivotPosition = aMin + (aMax - aMin) * ownPivot + position;
   f.toCanvas = parent.toCanvas * UiNodeMatrix(node(), pivotPosition);
   return f;
 }

@@ -22,6 +22,7 @@
 #include "src/indicators/IndicatorComponents.h"
 #include "src/player/Player.h"
 #include "src/player/PlayerComponents.h"
+#include "src/settings/SettingsComponents.h"
 #include "src/tern_library/audio/AudioComponents.h"
 #include "src/tern_library/common/CommonComponents.h"
 #include "src/tern_library/services/ServiceComponents.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   RegisterFloorComponents();
   RegisterCustomerComponents();
   RegisterComputerComponents();
+  RegisterSettingsComponents();
   RegisterHudComponents();
   RegisterPlayerComponents();
   AutoPlay::RegisterAutoPlayComponents();

@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/json/Json.h"
+#include "engine/locale/Localization.h"
 #include "src/computer/UIStoreController.h"
 #include "src/coordinator/AuditReport.h"
 #include "src/coordinator/GameManager.h"
@@ -20,6 +21,7 @@
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
+#include "src/settings/LocalizedManager.h"
 #include "src/tern_library/services/IAPManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -31,6 +33,20 @@ const char* BootSceneName() {
 
 const char* GameplaySceneName() {
   return "Gameplay";
+}
+
+bool StartLanguage(engine::Engine& e, const std::string& code, std::string& error) {
+  auto& manager = Settings::LocalizedManager::Start(e);
+  if (code.empty()) return true;
+  auto& locale = e.RequireService<engine::Localization>();
+  const int index = locale.IndexOf(code);
+  if (index < 0) {
+    error = "no language \"" + code + "\"; the languages are";
+    for (const auto& language : locale.languages()) error += " " + language.code;
+    return false;
+  }
+  manager.ChangeLocal(index);
+  return true;
 }
 
 void FillRunReport(engine::Engine& e, engine::Json& report) {

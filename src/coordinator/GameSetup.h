@@ -13,6 +13,9 @@ namespace Game::Scripts {
 
 /// The scene the application starts in: the splash, which loads the gameplay scene.
 const char* BootSceneName();
+/// Sets up the game's language before the first scene: the saved one, else the device's, or
+/// `code` when given (kept as the saved choice); false with `error` for a code not offered.
+bool StartLanguage(engine::Engine& engine, const std::string& code, std::string& error);
 /// The gameplay scene, where tests and benchmarks may start directly.
 const char* GameplaySceneName();
 /// Adds the game's fields to the run report.

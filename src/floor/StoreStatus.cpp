@@ -12,24 +12,35 @@ namespace Game::Scripts::GamePlay {
 
 void StoreStatus::Start() {
   status = STATUS::CLOSE;
+  ShowStatusText();
+  engine::Ref<StoreStatus> self(this);
+  languageSubscription_ = engine().RequireService<engine::Localization>().Subscribe([self] {
+    if (StoreStatus* sign = self.get()) sign->ShowStatusText();
+  });
+}
+
+void StoreStatus::OnDestroy() {
+  if (languageSubscription_) engine().RequireService<engine::Localization>().Unsubscribe(languageSubscription_);
+}
+
+void StoreStatus::ShowStatusText() {
+  if (auto* t = txtStatus.get())
+    t->text = engine().RequireService<engine::Localization>().Get(status == STATUS::OPEN ? "_open" : "_close");
 }
 
 StoreStatus::STATUS StoreStatus::ChangeStatus() {
   auto* hud = MainUI::UIController::Instance();
-  std::string key;
   engine::Colour background;
   if (status == STATUS::CLOSE) {
     if (TutorialManager::currentStep() == 10)
       if (auto* tutorial = TutorialManager::instance()) tutorial->OpenStoreClick();
     status = STATUS::OPEN;
-    key = "_open";
     background = hud ? hud->greenDark : engine::Colour(0, 0.5f, 0, 1);
   } else {
     status = STATUS::CLOSE;
-    key = "_close";
     background = hud ? hud->red : engine::Colour(1, 0, 0, 1);
   }
-  if (auto* t = txtStatus.get()) t->text = engine().RequireService<engine::Localization>().Get(key);
+  ShowStatusText();
   if (auto* b = statusBackground.get()) b->colour = background;
   if (status == STATUS::OPEN)
     if (auto* gm = GameManager::instance; gm && gm->dayNightCycle && !gm->dayNightCycle->canUpdateTime)

@@ -30,6 +30,7 @@ class StoreStatus : public engine::Component {
   void SetMat();
 
   void Start() override;
+  void OnDestroy() override;
 
   template <class V>
   void VisitFields(V& v) {
@@ -39,6 +40,11 @@ class StoreStatus : public engine::Component {
     v("txtStatus", txtStatus);
     v("statusBackground", statusBackground);
   }
+
+ private:
+  /// The status label in the current language.
+  void ShowStatusText();
+  int languageSubscription_ = 0;
 };
 
 }  // namespace Game::Scripts::GamePlay

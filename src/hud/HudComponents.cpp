@@ -14,6 +14,7 @@
 #include "src/floor/BoxLoader.h"
 #include "src/floor/MyStore.h"
 #include "src/hud/BoxInfo.h"
+#include "src/hud/CheatPanel.h"
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/EarnMoney.h"
@@ -58,6 +59,8 @@ void RegisterHudComponents() {
   r.Register<DailyRevPanel>("DailyRevPanel", kDefault);
   DailyRevPanel::RegisterMethods();
   r.Register<RemoveAdsPopup>("RemoveAdsPopup", kDefault);
+  r.Register<CheatPanel>("CheatPanel", kDefault);
+  CheatPanel::RegisterMethods();
   RemoveAdsPopup::RegisterMethods();
 }
 

@@ -36,6 +36,7 @@ class UIStoreController;
 namespace Game::Scripts::MainUI {
 
 class BoxInfo;
+class CheatPanel;
 class CleanStoreUI;
 class DailyRevPanel;
 class LevelUpPanel;
@@ -90,6 +91,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
 
   // Panels.
   engine::Ref<engine::CanvasGroup> settingPanel;
+  /// The developer panel (only in a developer build or with --cheats).
+  engine::Ref<CheatPanel> cheatPanel;
   engine::Ref<UIComputer::UIStoreController> uIStoreController;
   engine::Ref<UIComputer::SetPriceView> setPriceView;
   engine::Ref<EarnMoney> earnMoney;
@@ -288,6 +291,7 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
     v("scrollHand", scrollHand);
     v("reticle", reticle);
     v("settingPanel", settingPanel);
+    v("cheatPanel", cheatPanel);
     v("uIStoreController", uIStoreController);
     v("setPriceView", setPriceView);
     v("earnMoney", earnMoney);

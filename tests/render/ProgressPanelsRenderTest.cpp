@@ -22,6 +22,7 @@
 #include "src/customers/BusinessController.h"
 #include "src/hud/HireCashierPopup.h"
 #include "src/hud/UIController.h"
+#include "tests/render/TextFit.h"
 #include "tests/support/GameplayScene.h"
 
 using namespace Game::Scripts;
@@ -67,32 +68,10 @@ class ProgressPanelsRenderTest : public grocer::testing::GameplayTest {
       EXPECT_TRUE(renderer->SaveScreenshot(std::filesystem::path(shots) / (name + ".png"), error)) << error;
     }
     window->Present();
-    std::vector<std::string> out;
     engine::SceneNode* top = scene().Find("HUD/" + root);
     if (!top || !top->activeInHierarchy()) return {root + " is not shown"};
-    const float w = static_cast<float>(engine->device().screenWidth);
-    const float h = static_cast<float>(engine->device().screenHeight);
-    // Rows a scroll list masks may lie beyond the screen until scrolled to.
-    const auto check = [&](engine::SceneNode& n, bool masked, auto& self) -> void {
-      if (!n.activeSelf()) return;
-      masked = masked || n.GetComponent<engine::RectMask2D>();
-      auto* rt = n.GetComponent<engine::RectTransform>();
-      if (auto* label = n.GetComponent<engine::Label>(); label && rt && !label->plainText().empty()) {
-        const engine::Vec2 box = rt->size();
-        const engine::Vec2 need = label->PreferredSize(label->wrap ? box.x : std::numeric_limits<float>::infinity());
-        if (need.x > box.x + 1 || need.y > box.y + 1)
-          out.push_back(n.path() + " \"" + label->plainText() + "\" needs " + std::to_string(need.x) + "x" +
-                        std::to_string(need.y) + " in " + std::to_string(box.x) + "x" + std::to_string(box.y));
-      }
-      if (rt && !masked && n.GetComponent<engine::Graphic>()) {
-        const engine::UiRect r = rt->screenRect();
-        if (r.min.x < -1 || r.min.y < -1 || r.max.x > w + 1 || r.max.y > h + 1)
-          out.push_back(n.path() + " runs off the screen");
-      }
-      for (size_t i = 0; i < n.childCount(); ++i) self(*n.child(i), masked, self);
-    };
-    check(*top, false, check);
-    return out;
+    return grocer::testing::TextsOutOfPlace(*top, static_cast<float>(engine->device().screenWidth),
+                                            static_cast<float>(engine->device().screenHeight));
   }
   void LevelUpTo(int level) {
     user().storeLevel = level - 1;

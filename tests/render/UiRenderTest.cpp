@@ -188,8 +188,14 @@ TEST_F(UiRenderTest, TextImagesAButtonAndAFilledBarOverTheWorld) {
   // The label that asked for the monospaced family has it by now, with its own measures.
   auto& metrics = engine->RequireService<TextMetrics>();
   EXPECT_NE(&metrics.For("Mono"), &metrics.For(""));
-  EXPECT_NE(metrics.For("Mono").Advance(U'i', false), metrics.For("").Advance(U'i', false));
-  EXPECT_EQ(metrics.For("Mono").Advance(U'i', false), metrics.For("Mono").Advance(U'W', false));
+  const auto widthOf = [](const FontMetrics& font, const char* text) {
+    TextRun run;
+    run.text = text;
+    run.size = 1;
+    return TextLayout::Build({run}, font, {}).size.x;
+  };
+  EXPECT_NE(widthOf(metrics.For("Mono"), "i"), widthOf(metrics.For(""), "i"));
+  EXPECT_EQ(widthOf(metrics.For("Mono"), "i"), widthOf(metrics.For("Mono"), "W"));
 }
 
 TEST_F(UiRenderTest, SpritesFromTheAssetsFolderSlicedFilledFadedAndScaled) {

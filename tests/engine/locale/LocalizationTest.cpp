@@ -43,6 +43,9 @@ TEST_F(LocalizationTest, ListsTheLanguagesInTheGamesOrderAndStartsInEnglish) {
 }
 
 TEST_F(LocalizationTest, GermanTableFallsBackToEnglishThenToTheKeyLoggingOncePerLanguage) {
+  // Every shipped language has a table; "ja" stands for one that has none.
+  engine->assets().Override("locale/languages.json",
+                            R"({"languages": [{"code": "en"}, {"code": "de"}, {"code": "ja"}]})");
   engine->assets().Override("locale/de.json", R"({"_engineTestHello": "Hallo", "_engineTestPrice": "Preis: {0:C2}"})");
   LogCapture log;
   ASSERT_TRUE(loc().SelectLanguage("de"));
@@ -58,11 +61,11 @@ TEST_F(LocalizationTest, GermanTableFallsBackToEnglishThenToTheKeyLoggingOncePer
   EXPECT_EQ(Count(log, "_engineTestOnlyEnglish"), 0);
 
   // A language with no table at all still shows English, and logs its own missing keys.
-  ASSERT_TRUE(loc().SelectLanguage("vi"));
+  ASSERT_TRUE(loc().SelectLanguage("ja"));
   EXPECT_EQ(loc().Get("_engineTestHello"), "Hello");
   EXPECT_EQ(loc().Get("_missingEverywhere"), "_missingEverywhere");
   EXPECT_EQ(Count(log, "_missingEverywhere"), 2);
-  EXPECT_EQ(Count(log, "locale/vi.json"), 1);
+  EXPECT_EQ(Count(log, "locale/ja.json"), 1);
 }
 
 TEST_F(LocalizationTest, FillsArgumentsWithEnUsNumbers) {

@@ -117,7 +117,7 @@ TEST(FontCatalogTest, FontFilesAreFoundThroughTheFallbackList) {
 }
 
 // Every character one unit wide per unit of size; lines 2 units high with the baseline at 1.5.
-class SquareMetrics final : public FontMetrics {
+class SquareMetrics final : public CharacterMetrics {
  public:
   float Advance(char32_t c, bool bold) const override { return c == U' ' ? 0.5f : bold ? 1.5f : 1.0f; }
   float Ascent() const override { return 1.5f; }
@@ -221,7 +221,8 @@ TEST_F(LabelMeasureTest, LabelsMeasureWithTheEstimateOrTheLoadedFontAndFittersFo
   auto* note = scene().Find("Canvas/Note")->GetComponent<Label>();
   auto& ui = engine->RequireService<UiEventSystem>();
 
-  // Headless: the estimate, which knows wide from narrow letters.
+  // Without font files: the estimate, which knows wide from narrow letters.
+  engine->RequireService<TextMetrics>().SetFolders({});
   ASSERT_FALSE(engine->RequireService<TextMetrics>().hasFont());
   badge->text = "WWW";
   const Vec2 wide = badge->PreferredSize();
