@@ -1,8 +1,11 @@
 // The program's start as a player meets it: the splash applies the saved switches before the
 // store is shown, waits five seconds and for the configuration's data, then the gameplay scene
 // comes; and a fresh install played headless by the built-in player finishes the tutorial on
-// its first day and plays on into the second with the books balanced.
+// its first day and plays on into the second with the books balanced; a tuning value served by
+// the remote configuration is the one a fresh game starts with.
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioService.h"
@@ -14,6 +17,7 @@
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GrocerRun.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -86,6 +90,32 @@ TEST(BootRunTest, AFreshInstallFinishesTheTutorialOnTheFirstDayAndPlaysOn) {
   EXPECT_GT(r.Find("customersServed")->AsInt(), 40) << text;
   EXPECT_TRUE(r.Find("audit")->Find("moneyBalances")->AsBool()) << text;
   EXPECT_TRUE(r.Find("audit")->Find("unitsBalance")->AsBool()) << text;
+}
+
+TEST(BootRunTest, AServedTuningValueIsTheOneAFreshGameStartsWith) {
+  grocer::testing::LoopbackServer server;
+  std::atomic<int> fetches = 0;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    ++fetches;
+    res.set_content(R"({"custom_config": {"moneyStart": 1234.5}})", "application/json");
+  });
+  server.Start();
+  struct Case {
+    const char* name;
+    std::string flag;
+    double money;
+  } cases[] = {{"served", "--remote-config-url " + server.Url("/config"), 1234.5},
+               {"offline", "", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grocer::testing::TempDir dir;
+    const auto run = grocer::testing::RunGrocer(
+        "--headless --seconds 8 " + c.flag + " --data-dir " + (dir.path() / "data").string(), dir.path() / "r.json");
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    ASSERT_TRUE(run.report) << run.Describe();
+    EXPECT_DOUBLE_EQ(run.report->Find("money")->AsNumber(), c.money) << run.Describe();
+  }
+  EXPECT_EQ(fetches, 1);
 }
 
 }  // namespace
