@@ -1,6 +1,6 @@
 #include "src/analytics/GameTracking.h"
 
-#include <format>
+#include <fmt/format.h>
 #include <iterator>
 
 #include "engine/app/Engine.h"
@@ -20,14 +20,14 @@ using Parameter = FirebaseEvent::Parameter;
 
 // Parameters go out as text; floats in the shortest form that reads back the same.
 std::string Text(float value) {
-  return std::format("{}", value);
+  return fmt::format("{}", value);
 }
 std::string Text(int value) {
   return std::to_string(value);
 }
 
-constexpr const char* kDropNames[] = {"welcome",   "objective", "look",      "move",      "pickbox",   "openbox",
-                                      "place",     "setprice",  "openstore", "checkout",  "customer1", "customer2",
+constexpr const char* kDropNames[] = {"welcome",   "objective", "look",      "move",     "pickbox",   "openbox",
+                                      "place",     "setprice",  "openstore", "checkout", "customer1", "customer2",
                                       "customer3", "customer4", "customer5", "end"};
 
 std::string DropName(int value) {
@@ -70,7 +70,7 @@ void GameTracking::IAPSuccessTracking(const std::string& position, const std::st
   FirebaseEvent::LogEvent("IAP_success", {{"position", position},
                                           {"type", type},
                                           {"package_id", productId},
-                                          {"value", std::format("{}", price)},
+                                          {"value", fmt::format("{}", price)},
                                           {"currency", currency}});
 }
 

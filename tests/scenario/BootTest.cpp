@@ -104,13 +104,13 @@ TEST(BootRunTest, AServedTuningValueIsTheOneAFreshGameStartsWith) {
     const char* name;
     std::string flag;
     double money;
-  } cases[] = {{"served", "--remote-config-url " + server.Url("/config"), 1234.5},
-               {"offline", "", 40}};
+  } cases[] = {{"served", "--remote-config-url " + server.Url("/config"), 1234.5}, {"offline", "", 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     grocer::testing::TempDir dir;
     const auto run = grocer::testing::RunGrocer(
-        "--headless --seconds 8 " + c.flag + " --data-dir " + (dir.path() / "data").string(), dir.path() / "r.json");
+        // Headless game time outruns the loopback answer by far; the splash waits on it.
+        "--headless --seconds 300 " + c.flag + " --data-dir " + (dir.path() / "data").string(), dir.path() / "r.json");
     ASSERT_EQ(run.status, 0) << run.Describe();
     ASSERT_TRUE(run.report) << run.Describe();
     EXPECT_DOUBLE_EQ(run.report->Find("money")->AsNumber(), c.money) << run.Describe();

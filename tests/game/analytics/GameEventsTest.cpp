@@ -10,17 +10,17 @@
 #include "src/analytics/GameTracking.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/SaleBooking.h"
-#include "tests/support/HudScene.h"
+#include "tests/support/GameplayScene.h"
 
 using namespace Game::Scripts;
 
 namespace {
 
-class GameEventsTest : public grocer::testing::HudTest {
+class GameEventsTest : public grocer::testing::GameplayTest {
  protected:
   void SetUp() override {
-    HudTest::SetUp();
-    Step(3);  // the service platform's check answers in a later frame
+    StartOn(dir_.path());
+    Step(30);  // the service platform answers its start-up check after 0.1 s
     seen_ = Journal().size();
   }
   std::vector<sdk::JournalEvent> Journal() {
@@ -45,6 +45,13 @@ class GameEventsTest : public grocer::testing::HudTest {
     const engine::Json* value = props ? props->Find(name) : nullptr;
     return value && value->isString() ? value->AsString() : "<missing " + name + ">";
   }
+  /// The events of one name among `events` (a sale's experience can also raise the level).
+  static std::vector<sdk::JournalEvent> Only(const std::vector<sdk::JournalEvent>& events, const std::string& name) {
+    std::vector<sdk::JournalEvent> kept;
+    for (const auto& e : events)
+      if (e.name == name) kept.push_back(e);
+    return kept;
+  }
   static std::vector<std::string> Names(const std::vector<sdk::JournalEvent>& events) {
     std::vector<std::string> names;
     for (const auto& e : events) names.push_back(e.name);
@@ -52,15 +59,17 @@ class GameEventsTest : public grocer::testing::HudTest {
   }
 
  private:
+  grocer::testing::TempDir dir_;
   size_t seen_ = 0;
 };
 
 TEST_F(GameEventsTest, ALevelUpEndsTheOldLevelWithItsCountersAndStartsTheNew) {
+  UserData& user = PlayerDataPref::userData();
   PlayerDataPref::levelProperty().customer_number = 3;
-  user().storeLevel = 1;
-  user().storeExp = UserData::ExpToLeave(1) - UserData::kExpPerSale;
-  user().AddStoreExp();
-  ASSERT_EQ(user().storeLevel, 2);
+  user.storeLevel = 1;
+  user.storeExp = UserData::ExpToLeave(1) - UserData::kExpPerSale;
+  user.AddStoreExp();
+  ASSERT_EQ(user.storeLevel, 2);
   const auto events = NewEvents();
   ASSERT_EQ(Names(events), (std::vector<std::string>{"level_end", "level_start"}));
   EXPECT_EQ(Param(events[0], "level_id"), "1");
@@ -89,17 +98,17 @@ TEST_F(GameEventsTest, TheFunnelReportsEachServedCustomerOnceAndNotTheCashiers) 
   auto& booking = GamePlay::SaleBooking::Of(*engine);
   PlayerDataPref::SetDropTracking(GameTracking::kDropCustomer1);
   booking.Book(Sale{SaleKind::Cashier, 5, 5});
-  EXPECT_TRUE(NewEvents().empty()) << "a hired cashier's sale is not the player's";
+  EXPECT_TRUE(Only(NewEvents(), "drop_tracking").empty()) << "a hired cashier's sale is not the player's";
   const char* expected[] = {"customer1", "customer2", "customer3", "customer4", "customer5"};
   for (const char* name : expected) {
     booking.Book(Sale{SaleKind::Card, 5, 5});
-    const auto events = NewEvents();
-    ASSERT_EQ(Names(events), (std::vector<std::string>{"drop_tracking"})) << name;
+    const auto events = Only(NewEvents(), "drop_tracking");
+    ASSERT_EQ(events.size(), 1u) << name;
     EXPECT_EQ(Param(events[0], "value"), name);
     EXPECT_EQ(Property(events[0], "connection"), "Online");
   }
   booking.Book(Sale{SaleKind::Cash, 5, 5});
-  EXPECT_TRUE(NewEvents().empty()) << "the funnel ends after the fifth customer";
+  EXPECT_TRUE(Only(NewEvents(), "drop_tracking").empty()) << "the funnel ends after the fifth customer";
   EXPECT_EQ(PlayerDataPref::DropTracking(), GameTracking::kDropCustomer5 + 1);
   // A point already passed is never sent again.
   GameTracking::ReachDropPoint(GameTracking::kDropSetPrice);
