@@ -91,11 +91,11 @@ void CustomConfig::Awake() {
   if (const AdjustManager* attribution = AdjustManager::Ins(); attribution && attribution->completed)
     apply();
   else
-    fetchListener_ = RemoteConfig::OnFetchComplete.Add(apply);
+    fetchListener_ = RemoteConfig::OnFetchComplete.AddListener(apply);
 }
 
 void CustomConfig::OnDestroy() {
-  Tern_Library::NET::RemoteConfig::OnFetchComplete.Remove(fetchListener_);
+  Tern_Library::NET::RemoteConfig::OnFetchComplete.RemoveListener(fetchListener_);
 }
 
 }  // namespace Game::Scripts
