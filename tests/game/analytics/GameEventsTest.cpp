@@ -54,6 +54,7 @@ class GameEventsTest : public grocer::testing::GameplayTest {
   }
   static std::vector<std::string> Names(const std::vector<sdk::JournalEvent>& events) {
     std::vector<std::string> names;
+    names.reserve(events.size());
     for (const auto& e : events) names.push_back(e.name);
     return names;
   }
