@@ -2,10 +2,13 @@
 // store is shown, waits five seconds and for the configuration's data, then the gameplay scene
 // comes; and a fresh install played headless by the built-in player finishes the tutorial on
 // its first day and plays on into the second with the books balanced; a tuning value served by
-// the remote configuration is the one a fresh game starts with.
+// the remote configuration is the one a fresh game starts with, and the run's events reach the
+// collector the analytics flag names.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioService.h"
@@ -116,6 +119,25 @@ TEST(BootRunTest, AServedTuningValueIsTheOneAFreshGameStartsWith) {
     EXPECT_DOUBLE_EQ(run.report->Find("money")->AsNumber(), c.money) << run.Describe();
   }
   EXPECT_EQ(fetches, 1);
+}
+
+TEST(BootRunTest, TheAnalyticsUrlFlagPostsTheRunsEventsToTheCollector) {
+  grocer::testing::LoopbackServer collector;
+  std::mutex mutex;
+  std::string bodies;
+  collector.server().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    bodies += req.body;
+    res.status = 200;
+  });
+  collector.Start();
+  grocer::testing::TempDir dir;
+  const auto run =
+      grocer::testing::RunGrocer("--headless --autoplay --seconds 120 --analytics-url " + collector.Url("/collect") +
+                                 " --data-dir " + (dir.path() / "data").string());
+  ASSERT_EQ(run.status, 0) << run.Describe();
+  std::lock_guard lock(mutex);
+  EXPECT_NE(bodies.find(R"("name":"tutorial_step_done")"), std::string::npos) << bodies.substr(0, 2000);
 }
 
 }  // namespace
