@@ -28,6 +28,10 @@ std::string Usage() {
          "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
          "  --report FILE      write a JSON summary of the run at exit\n"
+         "  --remote-config-url URL  fetch the remote configuration from URL (default $GROCER_REMOTE_CONFIG_URL;\n"
+         "                     none: the stored or built-in documents)\n"
+         "  --analytics-url URL  post the analytics events in batches to the collector at URL\n"
+         "                     (default $GROCER_ANALYTICS_URL; none: kept only in <data dir>/analytics.sqlite3)\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
          "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
          "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
@@ -79,6 +83,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--report") {
       if (!value(v)) return std::nullopt;
       cl.reportFile = v;
+    } else if (flag == "--remote-config-url") {
+      if (!value(v)) return std::nullopt;
+      cl.remoteConfigUrl = v;
+    } else if (flag == "--analytics-url") {
+      if (!value(v)) return std::nullopt;
+      cl.analyticsUrl = v;
     } else if (flag == "--max-fps") {
       if (!value(v)) return std::nullopt;
       int fps = 0;

@@ -18,6 +18,9 @@ struct CommandLine {
   std::optional<double> seconds;
   std::optional<int> days;
   std::filesystem::path reportFile;
+  /// Replace the environment's URLs when given; an empty URL is offline / local only.
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
   std::filesystem::path screenshotFile;
   /// Window mode: frames per second to hold (0: as fast as the machine draws, vsync off).
   std::optional<int> maxFps;

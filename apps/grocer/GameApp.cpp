@@ -26,6 +26,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Camera.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/remoteconfig/RemoteConfigService.h"
 #include "src/autoplay/AutoPlaySetup.h"
 #include "src/autoplay/AutoPlayStats.h"
 #include "src/coordinator/GameComponents.h"
@@ -106,6 +108,8 @@ bool GameApp::Boot() {
                  sqlite->file().c_str());
     return false;
   }
+  if (commandLine_.remoteConfigUrl) sdk::RemoteConfigService::Of(*engine_).SetUrl(*commandLine_.remoteConfigUrl);
+  if (commandLine_.analyticsUrl) sdk::AnalyticsService::Of(*engine_).SetCollectorUrl(*commandLine_.analyticsUrl);
   Game::Scripts::RegisterGameComponents();
   if (commandLine_.autoplay) Game::Scripts::AutoPlay::EnableAutoPlay(*engine_);
   std::string error;

@@ -1,14 +1,26 @@
 #pragma once
-// The game's analytics events. So far only the progress reports the economy and the day loop
-// make are here, and they only log and start their counters again; building and sending the
-// events comes with the analytics work.
-
+// The game's analytics events: each builds its parameters from the game state and hands the
+// event to the library's analytics glue, most after refreshing the user properties so every
+// event carries the player's current resources. Parameters are text, except "cash_spend" of
+// the shop events.
+#include <functional>
 #include <string>
 
 namespace Game::Scripts {
 
 class GameTracking {
  public:
+  /// The onboarding funnel's points, in the order they are reached.
+  static constexpr int kDropWelcome = 1;
+  static constexpr int kDropSetPrice = 8;
+  static constexpr int kDropCustomer1 = 11;
+  static constexpr int kDropCustomer5 = 15;
+
+  /// Boxes in the world still marked new; the coordinator supplies it (the floor is above).
+  static inline std::function<int()> countNewBoxes;
+
+  /// Sets the user properties from the player's record.
+  static void SetUserProperty();
   /// Right after a level-up.
   static void LevelStart();
   /// A level-up, before the level rises: reports and zeroes the level counters.
@@ -47,8 +59,11 @@ class GameTracking {
   /// currency.
   static void IAPSuccessTracking(const std::string& position, const std::string& type, const std::string& productId,
                                  double price, const std::string& currency);
-  /// A point of the onboarding funnel was reached (the saved drop-tracking counter).
+  /// Reports the saved drop-tracking counter's point ("drop_tracking").
   static void TrackDrop();
+  /// A funnel point was reached: reported, and the counter moved past it, only when the counter
+  /// stands at it, so each point is sent once and in order.
+  static void ReachDropPoint(int point);
 };
 
 }  // namespace Game::Scripts

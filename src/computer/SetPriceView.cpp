@@ -26,8 +26,6 @@ namespace Game::Scripts::UIComputer {
 namespace {
 // The tutorial step whose pointing hand lives in this popup.
 constexpr int kSetPriceStep = 9;
-// The drop-tracking funnel point of a first confirmed price.
-constexpr int kDropSetPrice = 8;
 // Upper bounds of tiers 1 to 5 as shares of the market price; above the last is tier 6.
 constexpr float kTierBounds[] = {1.06f, 1.12f, 1.18f, 1.24f, 1.30f};
 
@@ -178,10 +176,7 @@ void SetPriceView::OnOkClick() {
     if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage("_notEnoughEnergy", hud->red);
     return;
   }
-  if (PlayerDataPref::DropTracking() == kDropSetPrice) {
-    GameTracking::TrackDrop();
-    PlayerDataPref::SetDropTracking(kDropSetPrice + 1);
-  }
+  GameTracking::ReachDropPoint(GameTracking::kDropSetPrice);
   const GamePlay::DisplayPack* slot = targetDisplay.get();
   const ProductSOData* product = slot ? slot->itemData : nullptr;
   GameTracking::SetPriceSuccess(product ? product->itemName : std::string(), profit, energyCost);

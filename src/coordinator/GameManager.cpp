@@ -16,7 +16,9 @@
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
+#include "src/customers/SaleBooking.h"
 #include "src/floor/BoxLoader.h"
+#include "src/floor/CardBox.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/StoreStatus.h"
 #include "src/hud/UIController.h"
@@ -48,6 +50,7 @@ void GameManager::Awake() {
   // The player record is replaced here, before any other gameplay component subscribes to it.
   if (auto* data = gameDataManager.get()) data->Init();
   EconomyAudit::Current().Begin(PlayerDataPref::userData().money);
+  WireTracking();
   if (auto* s = store.get())
     s->Init(gameDataManager ? gameDataManager->ShelfDatas.list : std::vector<std::shared_ptr<ShelfData>>{});
   if (auto* cashiers = businessController.get()) cashiers->Init();
@@ -247,6 +250,26 @@ void GameManager::PlayerLeaveCheckout(const engine::Vec3& pos) {
   });
 }
 
+void GameManager::WireTracking() {
+  engine::Ref<GameManager> self(this);
+  GameTracking::countNewBoxes = [self] {
+    const GameManager* gm = self.get();
+    if (!gm || !gm->boxLoader) return 0;
+    int fresh = 0;
+    for (const GamePlay::CardBox* box : gm->boxLoader->Boxes()) fresh += box && box->isNewBox ? 1 : 0;
+    return fresh;
+  };
+  // The funnel's customers are the ones the player serves, not a hired cashier's.
+  GamePlay::SaleBooking::Of(engine()).booked().AddListener(
+      [](const GamePlay::Sale& sale) {
+        const int drop = PlayerDataPref::DropTracking();
+        if (sale.kind != GamePlay::SaleKind::Cashier && drop >= GameTracking::kDropCustomer1 &&
+            drop <= GameTracking::kDropCustomer5)
+          GameTracking::ReachDropPoint(drop);
+      },
+      this);
+}
+
 void GameManager::CleanStore() {
   if (boxLoader) boxLoader->ClearEmptyBox();
   if (store) store->ClearTrash();
@@ -259,9 +282,9 @@ void GameManager::OnEndDay() {
   if (storeStatus) storeStatus->SetMat();
   EndDayData& day = PlayerDataPref::endDayData();
   GameTracking::DayEnd(day.passDay);
-  const int next = day.passDay + 1;
+  PlayerDataPref::endDayData() = EndDayData::NewDay(day.passDay + 1);
+  // After the count rose: the new day's number.
   GameTracking::DayStart();
-  PlayerDataPref::endDayData() = EndDayData::NewDay(next);
   PlayerDataPref::SaveDay();
   // The last few days' saves are kept beside the live one, in case it is ever lost.
   if (SaveGame()) engine().prefs().Backup();

@@ -136,6 +136,8 @@ class GameManager : public engine::Component {
  private:
   /// What the tutorial moves: the HUD, the player, the free box, the customers.
   std::unique_ptr<TutorialStage> tutorialStage_;
+  /// The analytics hooks that need the world: the new boxes, the funnel's served customers.
+  void WireTracking();
   void ReportSave(bool written);
   void TellHowTheSaveOpened();
   /// Seconds of play since the last whole save.

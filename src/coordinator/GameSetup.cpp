@@ -22,6 +22,7 @@
 #include "src/hud/UIController.h"
 #include "src/player/Player.h"
 #include "src/settings/LocalizedManager.h"
+#include "src/tern_library/services/FirebaseEvent.h"
 #include "src/tern_library/services/IAPManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -109,6 +110,10 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   bought.Set("pending", static_cast<int64_t>(purchases.pending));
   bought.Set("granted", static_cast<int64_t>(purchases.granted));
   report.Set("purchases", std::move(bought));
+  engine::Json events = engine::Json::MakeObject();
+  for (const auto& [name, count] : Tern_Library::NET::FirebaseEvent::EventCounts())
+    events.Set(name, static_cast<int64_t>(count));
+  report.Set("events", std::move(events));
   FillAuditReport(e, report);
 }
 

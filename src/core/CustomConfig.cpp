@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonFields.h"
 #include "src/core/CurrentEngine.h"
+#include "src/tern_library/services/AdjustManager.h"
+#include "src/tern_library/services/RemoteConfig.h"
 
 namespace Game::Scripts {
 
@@ -81,6 +83,19 @@ bool CustomConfig::ApplyDocument(std::string_view json) {
 
 void CustomConfig::Awake() {
   engine().scenes().DontDestroyOnLoad(node());
+  using Tern_Library::NET::AdjustManager;
+  using Tern_Library::NET::RemoteConfig;
+  auto apply = [] {
+    if (const RemoteConfig* config = RemoteConfig::Ins()) ApplyDocument(config->custom_config);
+  };
+  if (const AdjustManager* attribution = AdjustManager::Ins(); attribution && attribution->completed)
+    apply();
+  else
+    fetchListener_ = RemoteConfig::OnFetchComplete.AddListener(apply);
+}
+
+void CustomConfig::OnDestroy() {
+  Tern_Library::NET::RemoteConfig::OnFetchComplete.RemoveListener(fetchListener_);
 }
 
 }  // namespace Game::Scripts

@@ -1,6 +1,7 @@
 #pragma once
 // Holds the current tuning record and applies the tuning document when the remote configuration
-// has fetched it. The component survives scene changes.
+// has fetched it: at once when the boot's configuration step has already completed, else when it
+// does. The component survives scene changes.
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -21,6 +22,10 @@ class CustomConfig : public engine::Component {
   static bool ApplyDocument(std::string_view json);
 
   void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int fetchListener_ = 0;
 };
 
 }  // namespace Game::Scripts

@@ -12,11 +12,15 @@
 #include "src/core/PlayerDataPref.h"
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "src/tern_library/common/LoadSceneManager.h"
+#include "src/tern_library/services/AdjustManager.h"
 #include "src/tern_library/services/RemoteConfig.h"
 
 namespace Game::Scripts {
 
 std::function<bool()> Splash::isDataFetched = [] {
+  // The attribution step picks the source's documents after the values are read, and the
+  // tuning is applied from those: the gameplay scene waits for that step when it runs.
+  if (const auto* attribution = Tern_Library::NET::AdjustManager::Ins()) return attribution->completed;
   const auto* config = Tern_Library::NET::RemoteConfig::Ins();
   return !config || config->isDataFetched;
 };

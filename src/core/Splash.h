@@ -24,7 +24,8 @@ class Splash : public engine::Component {
   static constexpr float kOffDb = -80;
 
   /// Whether the remote configuration has its data (fetched, or given up with its cached or
-  /// built-in documents); tests replace it. Without a configuration component the built-in
+  /// built-in documents) and, when the attribution step runs, that step has applied the
+  /// source's documents; tests replace it. Without a configuration component the built-in
   /// documents are the data, there at once.
   static std::function<bool()> isDataFetched;
 

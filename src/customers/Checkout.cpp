@@ -442,11 +442,6 @@ void Checkout::OnCashBack() {
 void Checkout::OnPayBackDone(const Sale& sale) {
   SaleBooking::Of(engine()).Book(sale);
   if (auto* tutorial = TutorialManager::instance()) tutorial->PerformCheckout();
-  const int drop = PlayerDataPref::DropTracking();
-  if (drop > 10 && drop <= 15) {
-    GameTracking::TrackDrop();
-    PlayerDataPref::SetDropTracking(drop + 1);
-  }
   if (auto* panel = CashPanel()) panel->ResetAll();
   if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
   if (auto* audio = Audio()) audio->PlayAudCheckOutSuccess();

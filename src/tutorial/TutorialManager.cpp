@@ -141,9 +141,7 @@ bool TutorialManager::HasLicenceMoney() const {
 }
 
 void TutorialManager::Drop(int value) {
-  if (PlayerDataPref::DropTracking() != value) return;
-  GameTracking::TrackDrop();
-  PlayerDataPref::SetDropTracking(value + 1);
+  GameTracking::ReachDropPoint(value);
 }
 
 void TutorialManager::ShowPanel(engine::CanvasGroup* panel, float fadeSeconds) {

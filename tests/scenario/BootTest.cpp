@@ -1,8 +1,14 @@
 // The program's start as a player meets it: the splash applies the saved switches before the
 // store is shown, waits five seconds and for the configuration's data, then the gameplay scene
 // comes; and a fresh install played headless by the built-in player finishes the tutorial on
-// its first day and plays on into the second with the books balanced.
+// its first day and plays on into the second with the books balanced; a tuning value served by
+// the remote configuration is the one a fresh game starts with, and the run's events reach the
+// collector the analytics flag names.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioService.h"
@@ -14,6 +20,7 @@
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GrocerRun.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -86,6 +93,51 @@ TEST(BootRunTest, AFreshInstallFinishesTheTutorialOnTheFirstDayAndPlaysOn) {
   EXPECT_GT(r.Find("customersServed")->AsInt(), 40) << text;
   EXPECT_TRUE(r.Find("audit")->Find("moneyBalances")->AsBool()) << text;
   EXPECT_TRUE(r.Find("audit")->Find("unitsBalance")->AsBool()) << text;
+}
+
+TEST(BootRunTest, AServedTuningValueIsTheOneAFreshGameStartsWith) {
+  grocer::testing::LoopbackServer server;
+  std::atomic<int> fetches = 0;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    ++fetches;
+    res.set_content(R"({"custom_config": {"moneyStart": 1234.5}})", "application/json");
+  });
+  server.Start();
+  struct Case {
+    const char* name;
+    std::string flag;
+    double money;
+  } cases[] = {{"served", "--remote-config-url " + server.Url("/config"), 1234.5}, {"offline", "", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grocer::testing::TempDir dir;
+    const auto run = grocer::testing::RunGrocer(
+        // Headless game time outruns the loopback answer by far; the splash waits on it.
+        "--headless --seconds 300 " + c.flag + " --data-dir " + (dir.path() / "data").string(), dir.path() / "r.json");
+    ASSERT_EQ(run.status, 0) << run.Describe();
+    ASSERT_TRUE(run.report) << run.Describe();
+    EXPECT_DOUBLE_EQ(run.report->Find("money")->AsNumber(), c.money) << run.Describe();
+  }
+  EXPECT_EQ(fetches, 1);
+}
+
+TEST(BootRunTest, TheAnalyticsUrlFlagPostsTheRunsEventsToTheCollector) {
+  grocer::testing::LoopbackServer collector;
+  std::mutex mutex;
+  std::string bodies;
+  collector.server().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    bodies += req.body;
+    res.status = 200;
+  });
+  collector.Start();
+  grocer::testing::TempDir dir;
+  const auto run =
+      grocer::testing::RunGrocer("--headless --autoplay --seconds 120 --analytics-url " + collector.Url("/collect") +
+                                 " --data-dir " + (dir.path() / "data").string());
+  ASSERT_EQ(run.status, 0) << run.Describe();
+  std::lock_guard lock(mutex);
+  EXPECT_NE(bodies.find(R"("name":"tutorial_step_done")"), std::string::npos) << bodies.substr(0, 2000);
 }
 
 }  // namespace

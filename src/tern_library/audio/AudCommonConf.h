@@ -3,7 +3,7 @@
 // its volume and pitch.
 #include <string>
 
-#include "src/tern_library/common/Callbacks.h"
+#include "engine/core/ListenerList.h"
 
 namespace Tern_Library::Audio {
 
@@ -20,7 +20,7 @@ struct AudCommonConf {
   float Volume = 1;
   float Pitch = 1;
   /// Runs when a play that does not loop ends (not after a stop or a fade-out).
-  Common::Callbacks<> OnComplete;
+  engine::ListenerList<> OnComplete;
 
   template <class V>
   void VisitFields(V& v) {

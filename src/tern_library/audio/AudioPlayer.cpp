@@ -46,14 +46,14 @@ void AudioPlayer::Awake() {
   if (setting)
     for (auto& type : setting->listAudioTypes) type.listCurrentAud.clear();
   engine::Ref<AudioPlayer> self(this);
-  exitListener_ = Common::LoadSceneManager::BeforeExitScene.Add([self] {
+  exitListener_ = Common::LoadSceneManager::BeforeExitScene.AddListener([self] {
     if (AudioPlayer* p = self.get()) p->OnExitScene();
   });
 }
 
 void AudioPlayer::OnDestroy() {
   if (duplicate_) return;
-  Common::LoadSceneManager::BeforeExitScene.Remove(exitListener_);
+  Common::LoadSceneManager::BeforeExitScene.RemoveListener(exitListener_);
   // The channel lists live in the settings asset, which outlives this player.
   if (setting)
     for (auto& type : setting->listAudioTypes) type.listCurrentAud.clear();
@@ -111,7 +111,9 @@ void AudioPlayer::EndOfPlay(Audio& voice, AudioSetting::AudioType& channel, cons
   if (voice.isFadingOut) return;
   ReturnToFree(voice);
   StopAudio(channel, voice);
-  conf.OnComplete.Invoke();
+  // The play holds its settings by value; a copy of the list shares its listeners.
+  engine::ListenerList<> ended = conf.OnComplete;
+  ended.Invoke();
   if (OnComplete) OnComplete();
 }
 

@@ -2,9 +2,9 @@
 // The library's persistent hub: a hidden node that survives every scene change. Other library
 // parts hang their persistent nodes under it and run routines on it, and it republishes the
 // application's pause, resume, quit and per-frame events.
+#include "engine/core/ListenerList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
-#include "src/tern_library/common/Callbacks.h"
 
 namespace Tern_Library::Common {
 
@@ -20,14 +20,14 @@ class DDOL : public engine::Component {
 
   AppState state = AppState::OpenApp;
   /// The first resume after the application opened.
-  Callbacks<> OnBackToTheGame;
-  Callbacks<> OnAppPause;
+  engine::ListenerList<> OnBackToTheGame;
+  engine::ListenerList<> OnAppPause;
   /// Every later resume.
-  Callbacks<> OnAppResume;
-  Callbacks<> OnApplicationQuitE;
-  Callbacks<> OnUpdateE;
+  engine::ListenerList<> OnAppResume;
+  engine::ListenerList<> OnApplicationQuitE;
+  engine::ListenerList<> OnUpdateE;
   /// After every pause or resume, with the pause flag.
-  Callbacks<bool> OnApplicationPauseE;
+  engine::ListenerList<bool> OnApplicationPauseE;
 
   void Awake() override;
   void Start() override;

@@ -17,10 +17,10 @@ namespace Tern_Library::Common {
 
 bool LoadSceneManager::IsLoading = false;
 LoadType LoadSceneManager::currentLoadType = LoadType::Default;
-Callbacks<const std::string&> LoadSceneManager::OnLoadSceneDone;
-Callbacks<const std::string&> LoadSceneManager::OnSceneReady;
-Callbacks<> LoadSceneManager::BeforeExitScene;
-Callbacks<> LoadSceneManager::OnLoadingScene;
+engine::ListenerList<const std::string&> LoadSceneManager::OnLoadSceneDone;
+engine::ListenerList<const std::string&> LoadSceneManager::OnSceneReady;
+engine::ListenerList<> LoadSceneManager::BeforeExitScene;
+engine::ListenerList<> LoadSceneManager::OnLoadingScene;
 engine::Ref<LoadSceneManager> LoadSceneManager::_instance;
 
 namespace {

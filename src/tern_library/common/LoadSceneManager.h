@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/tern_library/common/AnimLoadSceneBase.h"
-#include "src/tern_library/common/Callbacks.h"
 #include "src/tern_library/common/LoadSceneSettings.h"
 
 namespace Tern_Library::Common {
@@ -31,13 +31,13 @@ class LoadSceneManager : public engine::Component {
   static bool IsLoading;
   static LoadType currentLoadType;
   /// The engine reported a scene loaded.
-  static Callbacks<const std::string&> OnLoadSceneDone;
+  static engine::ListenerList<const std::string&> OnLoadSceneDone;
   /// An animated load has fully finished.
-  static Callbacks<const std::string&> OnSceneReady;
+  static engine::ListenerList<const std::string&> OnSceneReady;
   /// The current scene is about to be left.
-  static Callbacks<> BeforeExitScene;
+  static engine::ListenerList<> BeforeExitScene;
   /// An animated load passed half of its progress.
-  static Callbacks<> OnLoadingScene;
+  static engine::ListenerList<> OnLoadingScene;
 
   LoadSceneSettings* setting = nullptr;
   /// Name of the scene left by the last animated load.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneNode.h"
-#include "src/tern_library/common/Callbacks.h"
 
 namespace Tern_Library::Common {
 
@@ -30,7 +30,7 @@ class ObjectPool {
   std::vector<engine::SceneNode*> ListCurrent() const { return Live(listCurrent); }
   std::vector<engine::SceneNode*> ListAvailable() const { return Live(listAvailable); }
 
-  Callbacks<engine::SceneNode*> OnObjRemoved;
+  engine::ListenerList<engine::SceneNode*> OnObjRemoved;
 
  private:
   engine::SceneNode* Create();

@@ -5,7 +5,9 @@
 #include "engine/app/Engine.h"
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
+#include "src/tern_library/services/AdjustWrapper.h"
 #include "src/tern_library/services/FirebaseEvent.h"
+#include "src/tern_library/services/IAPManager.h"
 #include "src/tern_library/services/RemoteConfig.h"
 
 namespace Tern_Library::NET {
@@ -49,6 +51,13 @@ void AdjustManager::Awake() {
   }
   _ins = this;
   engine().scenes().DontDestroyOnLoad(node());
+  // Granted, not merely completed: a purchase the store delivers again is not revenue again.
+  IAP::IAPManager::PurchaseGrantedListener.AddListener(
+      [](const IAP::IAPPurchaseResult& result) {
+        if (const auto& product = result.PurchasedProduct)
+          AdjustWrapper::TrackIAPRevenue(product->localizedPrice, product->isoCurrencyCode);
+      },
+      this);
 }
 
 void AdjustManager::Start() {

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ListenerList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "sdk/attribution/AttributionService.h"
-#include "src/tern_library/common/Callbacks.h"
 
 namespace Tern_Library::NET {
 
@@ -30,7 +30,7 @@ class AdjustManager : public engine::Component {
   /// The first instance created, or null.
   static AdjustManager* Ins() { return _ins.get(); }
   /// Run once the attribution has arrived.
-  static inline Common::Callbacks<> OnNetworkReady;
+  static inline engine::ListenerList<> OnNetworkReady;
 
   /// "" for empty text; otherwise without a leading digit, spaces as "_", only ASCII letters,
   /// digits and "_", lower case, at most 30 characters.

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "sdk/remoteconfig/RemoteConfigService.h"
 #include "sdk/remoteconfig/ServicePlatform.h"
-#include "src/tern_library/common/Callbacks.h"
 
 namespace Tern_Library::NET {
 
@@ -44,9 +44,9 @@ class RemoteConfig : public engine::Component {
   /// The instance, or null.
   static RemoteConfig* Ins() { return _ins.get(); }
   /// Run once the chosen ads document has been applied (the tuning record listens here).
-  static inline Common::Callbacks<> OnFetchComplete;
+  static inline engine::ListenerList<> OnFetchComplete;
   /// Run once all eleven values have been read.
-  static inline Common::Callbacks<> OnAllJsonsComplete;
+  static inline engine::ListenerList<> OnAllJsonsComplete;
   static inline AdsFacadeCalls adsFacade;
 
   bool isDataFetched = false;

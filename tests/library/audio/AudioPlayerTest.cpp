@@ -96,7 +96,7 @@ TEST_F(AudioPlayerTest, APlayIsHeardAtItsVolumeAndReturnsItsVoiceAfterItsLength)
   EXPECT_EQ(&player->node().scene(), &engine->scenes().persistent());
   std::vector<std::string> ends;
   AudCommonConf conf = Conf("SOUND", 0.5f);
-  conf.OnComplete.Add([&] { ends.push_back("conf"); });
+  conf.OnComplete.AddListener([&] { ends.push_back("conf"); });
   player->PlayAudioClip("tone", conf, [&] { ends.push_back("call"); });
   EXPECT_EQ(Playing("SOUND"), std::vector<std::string>{"tone"});
   Step(15);
@@ -232,7 +232,7 @@ TEST_F(AudioPlayerTest, AFadeOutReachesSilenceOverItsTimeAndReturnsTheVoiceOnce)
   // own end never fires.
   int ended = 0;
   AudCommonConf once = Conf("SOUND");
-  once.OnComplete.Add([&] { ++ended; });
+  once.OnComplete.AddListener([&] { ++ended; });
   player->PlayAudioClip("tone", once);
   Step(15);
   player->StopEaseAudioClip("tone", once, Ease::Linear, [&] { ++faded; });

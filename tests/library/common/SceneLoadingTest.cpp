@@ -76,17 +76,17 @@ class SceneLoadingTest : public grocer::testing::EngineTest {
                     R"({"name": "TestInstantAnim", "components": [{"type": "TestInstantAnim"}]})");
     assets.Override("templates/test/TestNoAnim.json", R"({"name": "TestNoAnim"})");
     ClearCallbacks();
-    LoadSceneManager::BeforeExitScene.Add([] { Note("BeforeExitScene"); });
-    LoadSceneManager::OnLoadingScene.Add([] { Note("OnLoadingScene"); });
-    LoadSceneManager::OnLoadSceneDone.Add([](const std::string& s) { Note("OnLoadSceneDone " + s); });
-    LoadSceneManager::OnSceneReady.Add([](const std::string& s) { Note("OnSceneReady " + s); });
+    LoadSceneManager::BeforeExitScene.AddListener([] { Note("BeforeExitScene"); });
+    LoadSceneManager::OnLoadingScene.AddListener([] { Note("OnLoadingScene"); });
+    LoadSceneManager::OnLoadSceneDone.AddListener([](const std::string& s) { Note("OnLoadSceneDone " + s); });
+    LoadSceneManager::OnSceneReady.AddListener([](const std::string& s) { Note("OnSceneReady " + s); });
   }
   ~SceneLoadingTest() override { ClearCallbacks(); }
   static void ClearCallbacks() {
-    LoadSceneManager::BeforeExitScene.Clear();
-    LoadSceneManager::OnLoadingScene.Clear();
-    LoadSceneManager::OnLoadSceneDone.Clear();
-    LoadSceneManager::OnSceneReady.Clear();
+    LoadSceneManager::BeforeExitScene.RemoveAllListeners();
+    LoadSceneManager::OnLoadingScene.RemoveAllListeners();
+    LoadSceneManager::OnLoadSceneDone.RemoveAllListeners();
+    LoadSceneManager::OnSceneReady.RemoveAllListeners();
   }
   static bool Noted(const std::string& entry) {
     return std::find(journal.begin(), journal.end(), entry) != journal.end();
@@ -122,12 +122,12 @@ TEST_F(SceneLoadingTest, HubFoundInASceneBecomesTheInstanceWhenThereIsNone) {
 TEST_F(SceneLoadingTest, FirstResumeRunsOnBackToTheGameLaterOnesOnAppResume) {
   DDOL* hub = DDOL::Instance();
   int updates = 0;
-  hub->OnBackToTheGame.Add([] { Note("back"); });
-  hub->OnAppPause.Add([] { Note("pause"); });
-  hub->OnAppResume.Add([] { Note("resume"); });
-  hub->OnApplicationPauseE.Add([](bool p) { Note(p ? "paused true" : "paused false"); });
-  hub->OnApplicationQuitE.Add([] { Note("quit"); });
-  hub->OnUpdateE.Add([&] { ++updates; });
+  hub->OnBackToTheGame.AddListener([] { Note("back"); });
+  hub->OnAppPause.AddListener([] { Note("pause"); });
+  hub->OnAppResume.AddListener([] { Note("resume"); });
+  hub->OnApplicationPauseE.AddListener([](bool p) { Note(p ? "paused true" : "paused false"); });
+  hub->OnApplicationQuitE.AddListener([] { Note("quit"); });
+  hub->OnUpdateE.AddListener([&] { ++updates; });
   Step(3);
   EXPECT_EQ(updates, 3);
   EXPECT_EQ(journal, (std::vector<std::string>{"back", "paused false"}));
@@ -198,8 +198,8 @@ TEST_F(SceneLoadingTest, AnimatedLoadRunsItsPhasesAndEndsOnlyWithTheAnimation) {
 TEST_F(SceneLoadingTest, InstantAnimationIsReadyInTheFrameTheLoadCompletes) {
   LoadSceneManager* manager = LoadSceneManager::Instance();
   uint64_t loadedFrame = 0, doneFrame = 0, readyFrame = 0;
-  LoadSceneManager::OnLoadSceneDone.Add([&](const std::string&) { loadedFrame = Frame(); });
-  LoadSceneManager::OnSceneReady.Add([&](const std::string&) { readyFrame = Frame(); });
+  LoadSceneManager::OnLoadSceneDone.AddListener([&](const std::string&) { loadedFrame = Frame(); });
+  LoadSceneManager::OnSceneReady.AddListener([&](const std::string&) { readyFrame = Frame(); });
   manager->LoadScene(
       "TestSceneA", "TestInstantAnim", [&] { doneFrame = Frame(); }, LoadType::LoadSceneAnim);
   ASSERT_TRUE(StepUntil([&] { return !LoadSceneManager::IsLoading; }, 20));

@@ -258,7 +258,7 @@ TEST_F(UtilitiesTest, ListPoolMovesObjectsBetweenItsLists) {
   SceneNode* elsewhere = NewNode("Elsewhere");
   ObjectPool pool("TestPooled", spawner);
   std::vector<SceneNode*> removed;
-  pool.OnObjRemoved.Add([&](SceneNode* n) { removed.push_back(n); });
+  pool.OnObjRemoved.AddListener([&](SceneNode* n) { removed.push_back(n); });
   SceneNode* first = pool.GetObjInPool();
   SceneNode* second = pool.GetObjInPool();
   ASSERT_TRUE(first && second);

@@ -28,10 +28,10 @@ class AttributionTest : public ::testing::Test {
  protected:
   ~AttributionTest() override {
     engine_.reset();
-    RemoteConfig::OnFetchComplete.Clear();
-    RemoteConfig::OnAllJsonsComplete.Clear();
+    RemoteConfig::OnFetchComplete.RemoveAllListeners();
+    RemoteConfig::OnAllJsonsComplete.RemoveAllListeners();
     RemoteConfig::adsFacade = {};
-    AdjustManager::OnNetworkReady.Clear();
+    AdjustManager::OnNetworkReady.RemoveAllListeners();
   }
 
   void Boot(const char* attribution, const std::string& url = {},
@@ -138,11 +138,11 @@ TEST_F(AttributionTest, TheSourcesVariantReplacesTheGenericDocumentsWhereItHasOn
     RemoteConfig::adsFacade.InitDataNetwork = [&](const std::string&) { calls.push_back("network"); };
     RemoteConfig::adsFacade.InitAdsConfig = [&](const std::string& doc) { calls.push_back("ads " + doc); };
     RemoteConfig::adsFacade.InitMediation = [&] { calls.push_back("mediation"); };
-    const int listener = RemoteConfig::OnFetchComplete.Add([&] { calls.push_back("complete"); });
+    const int listener = RemoteConfig::OnFetchComplete.AddListener([&] { calls.push_back("complete"); });
     StepUntilComplete();
     EXPECT_EQ(rc_->custom_config, c.custom);
     EXPECT_EQ(calls, (std::vector<std::string>{"network", std::string("ads ") + c.ads, "mediation", "complete"}));
-    RemoteConfig::OnFetchComplete.Remove(listener);
+    RemoteConfig::OnFetchComplete.RemoveListener(listener);
     engine_.reset();
   }
 }

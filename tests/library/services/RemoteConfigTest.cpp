@@ -44,8 +44,8 @@ class RemoteConfigTest : public ::testing::Test {
  protected:
   ~RemoteConfigTest() override {
     engine_.reset();
-    RemoteConfig::OnFetchComplete.Clear();
-    RemoteConfig::OnAllJsonsComplete.Clear();
+    RemoteConfig::OnFetchComplete.RemoveAllListeners();
+    RemoteConfig::OnAllJsonsComplete.RemoveAllListeners();
     RemoteConfig::adsFacade = {};
   }
 
@@ -102,7 +102,7 @@ TEST_F(RemoteConfigTest, ServedValuesAreReadByKeyStoredAndKeptForTheNextStart) {
   {
     RemoteConfig& rc = Boot(server_.Url("/config"), dir.path());
     int allRead = 0;
-    RemoteConfig::OnAllJsonsComplete.Add([&] { ++allRead; });
+    RemoteConfig::OnAllJsonsComplete.AddListener([&] { ++allRead; });
     std::string network;
     RemoteConfig::adsFacade.InitDataNetwork = [&](const std::string& doc) { network = doc; };
     StepUntilFetched(rc);
@@ -116,7 +116,7 @@ TEST_F(RemoteConfigTest, ServedValuesAreReadByKeyStoredAndKeptForTheNextStart) {
     EXPECT_TRUE(engine_->prefs().HasKey("custom_config_unity"));
     EXPECT_NE(rc.overlayLines.back().find("Remote data loaded and ready (last fetch time "), std::string::npos);
     // The listeners hold this scope's locals; the next start must not call them.
-    RemoteConfig::OnAllJsonsComplete.Clear();
+    RemoteConfig::OnAllJsonsComplete.RemoveAllListeners();
     RemoteConfig::adsFacade = {};
   }
   // Offline next time: the stored generic values are the defaults, and the service's own active
@@ -217,7 +217,7 @@ TEST_F(RemoteConfigTest, AMalformedTuningDocumentKeepsTheTuningDefaultsAndSaysWh
   Serve(R"({"custom_config": "{\"moneyStart\": 12, oops"})");
   RemoteConfig& rc = Boot(server_.Url("/config"));
   // The game's tuning record listens as it does in the game.
-  RemoteConfig::OnFetchComplete.Add(
+  RemoteConfig::OnFetchComplete.AddListener(
       [] { Game::Scripts::CustomConfig::ApplyDocument(RemoteConfig::Ins()->custom_config); });
   StepUntilFetched(rc);
   LogCapture log;
