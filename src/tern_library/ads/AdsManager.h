@@ -30,7 +30,7 @@
 #include "src/tern_library/ads/AdsRunStats.h"
 #include "src/tern_library/ads/NetworkInfor.h"
 #include "src/tern_library/ads/StructAdsConfig.h"
-#include "src/tern_library/common/Callbacks.h"
+#include "engine/core/ListenerList.h"
 
 namespace Tern_Library::NET {
 
@@ -156,9 +156,9 @@ class AdsManager final : public engine::Component {
   static inline std::string LastInterstitialPos;
   static inline std::string LastRewardedPos;
   /// Every paid impression, on the main thread.
-  static inline Common::Callbacks<const AdImpression&> OnAdImpression;
+  static inline engine::ListenerList<const AdImpression&> OnAdImpression;
   /// Every ad event ("tern_fa_show", "tern_update", ...), on the main thread.
-  static inline Common::Callbacks<const std::string&, const AdEventParams&> OnAdEvent;
+  static inline engine::ListenerList<const std::string&, const AdEventParams&> OnAdEvent;
   /// Whether the analytics service takes events yet; empty counts as yes.
   static inline std::function<bool()> isAnalyticsReady;
 

@@ -6,7 +6,7 @@
 // stays ended until the next full-screen ad. It counts real time unless the settings say game
 // time, and stands still while paused.
 #include "engine/scene/Component.h"
-#include "src/tern_library/common/Callbacks.h"
+#include "engine/core/ListenerList.h"
 
 namespace Tern_Library::NET {
 
@@ -14,12 +14,12 @@ class BreakAdsInterstitial final : public engine::Component {
  public:
   static BreakAdsInterstitial* Ins();
 
-  static inline Common::Callbacks<> OnStartCountdown;
+  static inline engine::ListenerList<> OnStartCountdown;
   /// The warning point: the argument is the seconds left.
-  static inline Common::Callbacks<int> OnBreakAdsFAComing;
-  static inline Common::Callbacks<> OnPause;
+  static inline engine::ListenerList<int> OnBreakAdsFAComing;
+  static inline engine::ListenerList<> OnPause;
   /// Resumed: whether the warning already ran, and the seconds left when it did (else 0).
-  static inline Common::Callbacks<bool, float> OnResume;
+  static inline engine::ListenerList<bool, float> OnResume;
 
   /// (Re)starts the countdown; nothing with remove-ads, interstitials off or break ads off.
   void WaitToShow();

@@ -34,7 +34,7 @@ TEST_F(BreakAdsAndButtonsTest, TheBreakAdWarnsFiveSecondsAheadCountsRealTimeAndH
         AdsConfig("", R"(, "breakAd": {"isUse": true, "timeShow": 120, "notiBeforeBreakAd": 5})"));
   std::optional<double> warnedAt;
   int warnedWith = 0;
-  const int listener = BreakAdsInterstitial::OnBreakAdsFAComing.Add([&](int left) {
+  const int listener = BreakAdsInterstitial::OnBreakAdsFAComing.AddListener([&](int left) {
     warnedAt = RealNow();
     warnedWith = left;
   });
@@ -47,7 +47,7 @@ TEST_F(BreakAdsAndButtonsTest, TheBreakAdWarnsFiveSecondsAheadCountsRealTimeAndH
   BreakAdsInterstitial::Ins()->SetIsPause(false);
   ASSERT_TRUE(StepUntil([this] { return Panel() != nullptr; }, 60 * 120));
   const double shownAt = RealNow() - start;
-  BreakAdsInterstitial::OnBreakAdsFAComing.Remove(listener);
+  BreakAdsInterstitial::OnBreakAdsFAComing.RemoveListener(listener);
   ASSERT_TRUE(warnedAt);
   EXPECT_EQ(warnedWith, 5);
   EXPECT_NEAR(*warnedAt - start, 125, 0.2) << "115 s of counting and 10 s paused";
