@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/tern_library/ads/AdImpression.h"
@@ -30,7 +31,6 @@
 #include "src/tern_library/ads/AdsRunStats.h"
 #include "src/tern_library/ads/NetworkInfor.h"
 #include "src/tern_library/ads/StructAdsConfig.h"
-#include "engine/core/ListenerList.h"
 
 namespace Tern_Library::NET {
 

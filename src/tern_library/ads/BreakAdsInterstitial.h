@@ -5,8 +5,8 @@
 // ad a tier shows starts it again; when the break ad finds no interstitial ready, the countdown
 // stays ended until the next full-screen ad. It counts real time unless the settings say game
 // time, and stands still while paused.
-#include "engine/scene/Component.h"
 #include "engine/core/ListenerList.h"
+#include "engine/scene/Component.h"
 
 namespace Tern_Library::NET {
 
