@@ -79,7 +79,7 @@ void UIController::UpdateStoreLevel() {
 }
 
 std::string UIController::ShownStoreName() {
-  const std::string name = PlayerDataPref::StoreName();
+  std::string name = PlayerDataPref::StoreName();
   if (name != PlayerDataPref::kUnnamedStore) return name;
   return engine().RequireService<engine::Localization>().Get("_unnamedStore");
 }
