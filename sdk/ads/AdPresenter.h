@@ -13,7 +13,7 @@
 namespace sdk {
 
 /// One full-screen ad to play.
-struct FullscreenAdSpec {
+struct FullscreenAdDetails {
   AdFormat format = AdFormat::Interstitial;
   /// The sandbox service that serves it ("MAX sandbox", "AdMob sandbox").
   std::string service;
@@ -39,11 +39,11 @@ class AdPresenter {
  public:
   virtual ~AdPresenter() = default;
   /// Shows the ad; its callbacks run on the main thread.
-  virtual void ShowFullscreen(const FullscreenAdSpec& spec, FullscreenCallbacks callbacks) = 0;
+  virtual void ShowFullscreen(const FullscreenAdDetails& details, FullscreenCallbacks callbacks) = 0;
 };
 
 /// One banner strip as an SDK wants it shown.
-struct BannerSpec {
+struct BannerDetails {
   std::string service;
   std::string unitId;
   std::string network;
@@ -57,9 +57,9 @@ struct BannerSpec {
 /// The banners on screen, written by SDK threads and read by the presenter each frame.
 class BannerBoard {
  public:
-  void Set(uint64_t id, BannerSpec spec) {
+  void Set(uint64_t id, BannerDetails details) {
     std::lock_guard lock(mutex_);
-    banners_[id] = std::move(spec);
+    banners_[id] = std::move(details);
   }
   void Remove(uint64_t id) {
     std::lock_guard lock(mutex_);
@@ -73,14 +73,14 @@ class BannerBoard {
     std::lock_guard lock(mutex_);
     return banners_.empty();
   }
-  std::map<uint64_t, BannerSpec> Snapshot() const {
+  std::map<uint64_t, BannerDetails> Snapshot() const {
     std::lock_guard lock(mutex_);
     return banners_;
   }
 
  private:
   mutable std::mutex mutex_;
-  std::map<uint64_t, BannerSpec> banners_;
+  std::map<uint64_t, BannerDetails> banners_;
 };
 
 }  // namespace sdk

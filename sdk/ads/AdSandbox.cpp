@@ -102,7 +102,7 @@ bool AdSandbox::DecideShowFails(const std::string& unitId) {
   return draws_->Of(unitId).Chance(static_cast<float>(rate));
 }
 
-bool AdSandbox::PlayFullscreen(const FullscreenAdSpec& spec, const std::function<void()>& opened,
+bool AdSandbox::PlayFullscreen(const FullscreenAdDetails& details, const std::function<void()>& opened,
                                FullscreenCallbacks callbacks) {
   {
     std::lock_guard lock(mutex_);
@@ -118,9 +118,9 @@ bool AdSandbox::PlayFullscreen(const FullscreenAdSpec& spec, const std::function
     if (closed) closed(watched);
   };
   if (AdPresenter* presenter = Presenter()) {
-    presenter->ShowFullscreen(spec, std::move(callbacks));
+    presenter->ShowFullscreen(details, std::move(callbacks));
   } else {
-    dispatcher_->Post(spec.seconds, [closed = std::move(callbacks.closed)] { closed(true); });
+    dispatcher_->Post(details.seconds, [closed = std::move(callbacks.closed)] { closed(true); });
   }
   return true;
 }

@@ -64,7 +64,8 @@ class AdSandbox final : public engine::EngineService {
 
   /// Plays a full-screen ad; false when another one is on screen. `opened` runs before this
   /// returns, when the ad starts; the callbacks may run on any thread.
-  bool PlayFullscreen(const FullscreenAdSpec& spec, const std::function<void()>& opened, FullscreenCallbacks callbacks);
+  bool PlayFullscreen(const FullscreenAdDetails& details, const std::function<void()>& opened,
+                      FullscreenCallbacks callbacks);
   /// A full-screen ad is on screen.
   bool fullscreenShowing() const;
 

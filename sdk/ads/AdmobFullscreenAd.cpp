@@ -70,15 +70,15 @@ void AdmobFullscreenAd::Show(std::function<void()> onUserEarnedReward) {
     return;
   }
   const AdValue value{static_cast<int64_t>(std::llround(ecpm_ * 1000.0)), "USD"};  // a thousandth of the eCPM
-  const FullscreenAdSpec spec{format_,
-                              "AdMob sandbox",
-                              unitId_,
-                              network_,
-                              ecpm_,
-                              sandbox_.profile().SecondsOf(format_),
-                              sandbox_.profile().closeDelaySeconds};
+  const FullscreenAdDetails details{format_,
+                                    "AdMob sandbox",
+                                    unitId_,
+                                    network_,
+                                    ecpm_,
+                                    sandbox_.profile().SecondsOf(format_),
+                                    sandbox_.profile().closeDelaySeconds};
   const bool played =
-      sandbox_.PlayFullscreen(spec,
+      sandbox_.PlayFullscreen(details,
                               [&] {
                                 Deliver([](const AdmobFullscreenEvents& e) {
                                   if (e.onAdFullScreenContentOpened) e.onAdFullScreenContentOpened();

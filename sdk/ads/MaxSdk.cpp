@@ -128,7 +128,7 @@ void MaxSdk::FailDisplay(AdFormat format, const std::string& unitId, const AdErr
 void MaxSdk::Show(AdFormat format, const std::string& unitId, const std::string& placement) {
   MaxAdInfo info;
   uint64_t channel = 0;
-  FullscreenAdSpec spec;
+  FullscreenAdDetails details;
   {
     std::lock_guard lock(mutex_);
     Unit& unit = UnitLocked(format, unitId);
@@ -145,13 +145,13 @@ void MaxSdk::Show(AdFormat format, const std::string& unitId, const std::string&
     unit.showing = true;
     info = InfoLocked(format, unitId, unit);
     info.placement = placement;
-    spec = {format,
-            kService,
-            unitId,
-            unit.network,
-            unit.ecpm,
-            sandbox_.profile().SecondsOf(format),
-            sandbox_.profile().closeDelaySeconds};
+    details = {format,
+               kService,
+               unitId,
+               unit.network,
+               unit.ecpm,
+               sandbox_.profile().SecondsOf(format),
+               sandbox_.profile().closeDelaySeconds};
   }
   auto post = [this, format, unitId, info, channel](auto pick) {
     sandbox_.dispatcher().Post(
@@ -167,7 +167,7 @@ void MaxSdk::Show(AdFormat format, const std::string& unitId, const std::string&
         channel);
   };
   const bool played = sandbox_.PlayFullscreen(
-      spec,
+      details,
       [&] {
         post([](const MaxAdListener& l) { return l.onDisplayed; });
         post([](const MaxAdListener& l) { return l.onRevenuePaid; });

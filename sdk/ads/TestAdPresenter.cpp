@@ -70,7 +70,7 @@ void TestAdPresenter::OnDestroy() {
   }
 }
 
-void TestAdPresenter::ShowFullscreen(const FullscreenAdSpec& spec, FullscreenCallbacks callbacks) {
+void TestAdPresenter::ShowFullscreen(const FullscreenAdDetails& details, FullscreenCallbacks callbacks) {
   if (showing_) Close();  // the sandbox shows one at a time; this only guards a misuse
   engine::SceneNode* panel = engine::SceneBuilder::Instantiate(engine(), scene(), kFullscreenTemplate, &node());
   if (!panel) {
@@ -79,7 +79,7 @@ void TestAdPresenter::ShowFullscreen(const FullscreenAdSpec& spec, FullscreenCal
     return;
   }
   panel_ = panel;
-  showing_ = Showing{spec, std::move(callbacks), spec.seconds, 0, false};
+  showing_ = Showing{details, std::move(callbacks), details.seconds, 0, false};
   engine::Ref<TestAdPresenter> self(this);
   if (engine::SceneNode* close = panel->Find("BtnClose"))
     if (auto* button = close->GetComponent<engine::Button>())
@@ -96,17 +96,18 @@ void TestAdPresenter::ShowFullscreen(const FullscreenAdSpec& spec, FullscreenCal
               p->showing_->callbacks.clicked();
           },
           this);
-  SetText(*panel, "Title", TitleOf(spec.format));
-  SetText(*panel, "Details",
-          fmt::format("{} | {} | unit {} | eCPM ${:.2f}", spec.service, spec.network, spec.unitId, spec.ecpm));
-  if (engine::SceneNode* reward = panel->Find("Reward")) reward->SetActive(spec.format == AdFormat::Rewarded);
+  SetText(*panel, "Title", TitleOf(details.format));
+  SetText(
+      *panel, "Details",
+      fmt::format("{} | {} | unit {} | eCPM ${:.2f}", details.service, details.network, details.unitId, details.ecpm));
+  if (engine::SceneNode* reward = panel->Find("Reward")) reward->SetActive(details.format == AdFormat::Rewarded);
   Redraw();
 }
 
 void TestAdPresenter::Redraw() {
   engine::SceneNode* panel = panel_.get();
   if (!panel || !showing_) return;
-  const bool rewarded = showing_->spec.format == AdFormat::Rewarded;
+  const bool rewarded = showing_->details.format == AdFormat::Rewarded;
   const int left = static_cast<int>(std::ceil(std::max(0.0f, showing_->remaining)));
   if (!showing_->watched)
     SetText(*panel, "Countdown", fmt::format("{} {} s", rewarded ? "Reward in" : "Ad ends in", left));
@@ -118,7 +119,7 @@ void TestAdPresenter::Redraw() {
   SetText(*panel, "BtnClose/Text", rewarded && !showing_->watched ? "Close (no reward)" : "Close");
   if (engine::SceneNode* fill = panel->Find("Progress/Fill"))
     if (auto* image = fill->GetComponent<engine::Image>()) {
-      const float total = showing_->spec.seconds;
+      const float total = showing_->details.seconds;
       image->SetFillAmount(total > 0 ? 1 - std::max(0.0f, showing_->remaining) / total : 1);
     }
 }
@@ -142,7 +143,7 @@ void TestAdPresenter::Update() {
       showing_->afterEnd += dt;
     }
     Redraw();
-    if (showing_->watched && showing_->afterEnd >= showing_->spec.closeDelaySeconds) Close();
+    if (showing_->watched && showing_->afterEnd >= showing_->details.closeDelaySeconds) Close();
   }
   SyncBanners();
 }
@@ -154,7 +155,7 @@ engine::SceneNode* TestAdPresenter::bannerStrip(uint64_t bannerId) const {
 
 void TestAdPresenter::SyncBanners() {
   AdSandbox* sandbox = engine().Service<AdSandbox>();
-  const auto wanted = sandbox ? sandbox->banners().Snapshot() : std::map<uint64_t, BannerSpec>{};
+  const auto wanted = sandbox ? sandbox->banners().Snapshot() : std::map<uint64_t, BannerDetails>{};
   for (auto it = strips_.begin(); it != strips_.end();) {
     if (!wanted.count(it->first)) {
       if (engine::SceneNode* n = it->second.node.get()) scene().Destroy(n);
@@ -163,13 +164,13 @@ void TestAdPresenter::SyncBanners() {
       ++it;
     }
   }
-  for (const auto& [id, spec] : wanted) {
+  for (const auto& [id, details] : wanted) {
     Strip& strip = strips_[id];
     if (!strip.node) {
       engine::SceneNode* n = engine::SceneBuilder::Instantiate(engine(), scene(), kBannerTemplate, &node());
       if (!n) continue;
       strip.node = n;
-      strip.generation = spec.generation;
+      strip.generation = details.generation;
       if (engine::SceneNode* collapse = n->Find("BtnCollapse"))
         if (auto* button = collapse->GetComponent<engine::Button>()) {
           engine::Ref<TestAdPresenter> self(this);
@@ -183,22 +184,22 @@ void TestAdPresenter::SyncBanners() {
               this);
         }
     }
-    if (strip.generation != spec.generation) {  // a refreshed banner opens again
-      strip.generation = spec.generation;
+    if (strip.generation != details.generation) {  // a refreshed banner opens again
+      strip.generation = details.generation;
       strip.collapsed = false;
     }
-    LayOutStrip(strip, spec);
+    LayOutStrip(strip, details);
   }
   // Strips sit below a full-screen ad.
   if (engine::SceneNode* panel = panel_.get()) panel->SetAsLastSibling();
 }
 
-void TestAdPresenter::LayOutStrip(Strip& strip, const BannerSpec& spec) {
+void TestAdPresenter::LayOutStrip(Strip& strip, const BannerDetails& details) {
   engine::SceneNode* n = strip.node.get();
   if (!n) return;
-  const bool open = spec.collapsible && !strip.collapsed;
+  const bool open = details.collapsible && !strip.collapsed;
   if (auto* rect = n->GetComponent<engine::RectTransform>()) {
-    const float y = spec.position == AdPosition::Top ? 1.0f : 0.0f;
+    const float y = details.position == AdPosition::Top ? 1.0f : 0.0f;
     rect->anchorMin = {0.5f, y};
     rect->anchorMax = {0.5f, y};
     rect->pivot = {0.5f, y};
@@ -208,10 +209,10 @@ void TestAdPresenter::LayOutStrip(Strip& strip, const BannerSpec& spec) {
   if (engine::SceneNode* collapse = n->Find("BtnCollapse")) collapse->SetActive(open);
   SetText(*n, "Text",
           fmt::format("TEST AD | {} banner | {} | {}",
-                      open               ? "collapsible"
-                      : spec.collapsible ? "collapsed"
-                                         : "sandbox",
-                      spec.service, spec.network));
+                      open                  ? "collapsible"
+                      : details.collapsible ? "collapsed"
+                                            : "sandbox",
+                      details.service, details.network));
 }
 
 }  // namespace sdk

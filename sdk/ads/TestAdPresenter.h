@@ -29,7 +29,7 @@ class TestAdPresenter final : public engine::Component, public AdPresenter {
   /// The engine's presenter, created on first use.
   static TestAdPresenter* Require(engine::Engine& engine);
 
-  void ShowFullscreen(const FullscreenAdSpec& spec, FullscreenCallbacks callbacks) override;
+  void ShowFullscreen(const FullscreenAdDetails& details, FullscreenCallbacks callbacks) override;
   /// The full-screen panel on screen, or null.
   engine::SceneNode* fullscreenPanel() const { return panel_.get(); }
   /// The strip shown for a banner of the board, or null.
@@ -40,7 +40,7 @@ class TestAdPresenter final : public engine::Component, public AdPresenter {
 
  private:
   struct Showing {
-    FullscreenAdSpec spec;
+    FullscreenAdDetails details;
     FullscreenCallbacks callbacks;
     float remaining = 0;
     float afterEnd = 0;
@@ -55,7 +55,7 @@ class TestAdPresenter final : public engine::Component, public AdPresenter {
   void Close();
   void Redraw();
   void SyncBanners();
-  void LayOutStrip(Strip& strip, const BannerSpec& spec);
+  void LayOutStrip(Strip& strip, const BannerDetails& details);
 
   engine::Ref<engine::SceneNode> panel_;
   std::optional<Showing> showing_;
