@@ -20,37 +20,19 @@
 #include "src/hud/UIController.h"
 #include "src/settings/LocalizedManager.h"
 #include "tests/render/TextFit.h"
-#include "tests/support/GameplayScene.h"
+#include "tests/support/WindowedGameplay.h"
 
 using namespace Game::Scripts;
 
 namespace {
 
-class LanguagePanelsRenderTest : public grocer::testing::GameplayTest {
+class LanguagePanelsRenderTest : public grocer::testing::WindowedGameplayTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    std::string error;
-    engine::Window::Settings settings;
-    settings.vsync = false;
-    window = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window) << error;
-    renderer = engine::Renderer::Create(*engine, error);
-    ASSERT_TRUE(renderer) << error;
-    ui = engine::UiRenderer::Create(*engine, error);
-    ASSERT_TRUE(ui) << error;
-    ASSERT_TRUE(engine->RequireService<engine::TextMetrics>().hasFont()) << "fonts-noto-core";
-    window->PumpEvents(*engine);
-    engine->device().screenWidth = window->pixelWidth();
-    engine->device().screenHeight = window->pixelHeight();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    if (IsSkipped()) return;
     ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
     Step();
-  }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-    window.reset();
-    engine.reset();
   }
   bool Tap(const std::string& path) { return engine->RequireService<engine::UiEventSystem>().Press("HUD/" + path); }
 
@@ -72,10 +54,6 @@ class LanguagePanelsRenderTest : public grocer::testing::GameplayTest {
       out.push_back(std::move(p));
     return out;
   }
-
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiRenderer> ui;
 };
 
 TEST_F(LanguagePanelsRenderTest, EveryLanguageDrawsEveryGlyphInsideItsBox) {

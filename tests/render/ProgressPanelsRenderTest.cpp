@@ -23,37 +23,19 @@
 #include "src/hud/HireCashierPopup.h"
 #include "src/hud/UIController.h"
 #include "tests/render/TextFit.h"
-#include "tests/support/GameplayScene.h"
+#include "tests/support/WindowedGameplay.h"
 
 using namespace Game::Scripts;
 
 namespace {
 
-class ProgressPanelsRenderTest : public grocer::testing::GameplayTest {
+class ProgressPanelsRenderTest : public grocer::testing::WindowedGameplayTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    std::string error;
-    engine::Window::Settings settings;
-    settings.vsync = false;
-    window = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window) << error;
-    renderer = engine::Renderer::Create(*engine, error);
-    ASSERT_TRUE(renderer) << error;
-    ui = engine::UiRenderer::Create(*engine, error);
-    ASSERT_TRUE(ui) << error;
-    ASSERT_TRUE(engine->RequireService<engine::TextMetrics>().hasFont()) << "fonts-noto-core or fonts-dejavu-core";
-    window->PumpEvents(*engine);
-    engine->device().screenWidth = window->pixelWidth();
-    engine->device().screenHeight = window->pixelHeight();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    if (IsSkipped()) return;
     ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
     Step();
-  }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-    window.reset();
-    engine.reset();
   }
   MainUI::UIController& hud() { return *MainUI::UIController::Instance(); }
   UserData& user() { return PlayerDataPref::userData(); }
@@ -79,10 +61,6 @@ class ProgressPanelsRenderTest : public grocer::testing::GameplayTest {
     user().AddStoreExp();
     Step(20);
   }
-
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiRenderer> ui;
 };
 
 TEST_F(ProgressPanelsRenderTest, EveryTextFitsItsBox) {

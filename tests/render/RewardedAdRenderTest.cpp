@@ -20,41 +20,23 @@
 #include "sdk/ads/TestAdPresenter.h"
 #include "src/hud/TimeScaleController.h"
 #include "src/tern_library/ads/AdsManager.h"
-#include "tests/support/GameplayScene.h"
+#include "tests/support/WindowedGameplay.h"
 
 using namespace Game::Scripts;
 using Tern_Library::NET::AdsManager;
 
 namespace {
 
-class RewardedAdRenderTest : public grocer::testing::GameplayTest {
+class RewardedAdRenderTest : public grocer::testing::WindowedGameplayTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    std::string error;
-    engine::Window::Settings settings;
-    settings.vsync = false;
-    window = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window) << error;
-    renderer = engine::Renderer::Create(*engine, error);
-    ASSERT_TRUE(renderer) << error;
-    ui = engine::UiRenderer::Create(*engine, error);
-    ASSERT_TRUE(ui) << error;
-    ASSERT_TRUE(engine->RequireService<engine::TextMetrics>().hasFont()) << "fonts-noto-core or fonts-dejavu-core";
-    window->PumpEvents(*engine);
-    engine->device().screenWidth = window->pixelWidth();
-    engine->device().screenHeight = window->pixelHeight();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    if (IsSkipped()) return;
     // The game's own sandbox profile and documents, in lockstep so the frames are the same each run.
     sdk::AdSandbox::Of(*engine).SetLockstep(true);
     ASSERT_TRUE(AdsManager::Preload());
     ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
     Step();
-  }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-    window.reset();
-    engine.reset();
   }
   engine::SceneNode* Panel() { return sdk::TestAdPresenter::Require(*engine)->fullscreenPanel(); }
   std::string Text(engine::SceneNode& root, const char* path) {
@@ -86,10 +68,6 @@ class RewardedAdRenderTest : public grocer::testing::GameplayTest {
     }
     window->Present();
   }
-
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiRenderer> ui;
 };
 
 TEST_F(RewardedAdRenderTest, DoubleSpeedIsAVideoWatchedToTheEnd) {

@@ -17,7 +17,7 @@
 #include "src/core/PlayerDataPref.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/services/IAPManager.h"
-#include "tests/support/GameplayScene.h"
+#include "tests/support/WindowedGameplay.h"
 
 using namespace Game::Scripts;
 
@@ -26,34 +26,16 @@ namespace {
 constexpr const char* kOffers = "HUD/Computer/MainContent/Pages/ShopPage/Offers/";
 constexpr const char* kSheet = "SandboxPurchaseSheet/Panel/";
 
-class ShopRenderTest : public grocer::testing::GameplayTest {
+class ShopRenderTest : public grocer::testing::WindowedGameplayTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    std::string error;
-    engine::Window::Settings settings;
-    settings.vsync = false;
-    window = engine::Window::Open(settings, error);
-    ASSERT_TRUE(window) << error;
-    renderer = engine::Renderer::Create(*engine, error);
-    ASSERT_TRUE(renderer) << error;
-    ui = engine::UiRenderer::Create(*engine, error);
-    ASSERT_TRUE(ui) << error;
-    ASSERT_TRUE(engine->RequireService<engine::TextMetrics>().hasFont()) << "fonts-noto-core or fonts-dejavu-core";
-    window->PumpEvents(*engine);
-    engine->device().screenWidth = window->pixelWidth();
-    engine->device().screenHeight = window->pixelHeight();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    if (IsSkipped()) return;
     ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
     // The window's own sheet; the test engine runs as a headless one would.
     auto& store = sdk::SandboxBilling::Of(*engine);
     store.SetConfirmation(sdk::SandboxPurchaseSheet::Confirmation(*engine));
     ASSERT_TRUE(StepUntil([] { return Tern_Library::IAP::IAPManager::IsInitialized(); }, 120));
-  }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-    window.reset();
-    engine.reset();
   }
   bool Press(const std::string& path) { return engine->RequireService<engine::UiEventSystem>().Press(path); }
   engine::SceneNode* Find(const std::string& path) {
@@ -90,10 +72,6 @@ class ShopRenderTest : public grocer::testing::GameplayTest {
     auto* label = n ? n->GetComponent<engine::Label>() : nullptr;
     return label ? label->plainText() : "";
   }
-
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiRenderer> ui;
 };
 
 TEST_F(ShopRenderTest, APlayerBuysOnTheTestSheetAndRemovesAds) {
