@@ -4,8 +4,7 @@
 
 namespace engine {
 
-namespace {
-const char* LevelName(LogLevel level) {
+const char* LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug:
       return "debug";
@@ -18,7 +17,6 @@ const char* LevelName(LogLevel level) {
   }
   return "?";
 }
-}  // namespace
 
 Logger& Logger::Instance() {
   static Logger logger;
@@ -33,7 +31,7 @@ Logger::Logger()
 #endif
 {
   console_ = [](LogLevel level, const std::string& line) {
-    std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
   };
 }
 

@@ -11,6 +11,9 @@ namespace engine {
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
+/// "debug", "info", "warning" or "error", as log lines show it.
+const char* LogLevelName(LogLevel level);
+
 /// Process-wide logger with levels, sinks and a record of error lines.
 class Logger {
  public:

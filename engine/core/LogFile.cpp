@@ -12,22 +12,6 @@
 
 namespace engine {
 
-namespace {
-const char* LevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Debug:
-      return "debug";
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "?";
-}
-}  // namespace
-
 std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
@@ -51,7 +35,7 @@ LogFile::LogFile(std::filesystem::path path, int fd) : path_(std::move(path)), f
     gmtime_r(&seconds, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
-    const std::string line = fmt::format("{}.{:03}Z [{}] {}\n", stamp, millis, LevelName(level), message);
+    const std::string line = fmt::format("{}.{:03}Z [{}] {}\n", stamp, millis, LogLevelName(level), message);
     [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
   });
 }

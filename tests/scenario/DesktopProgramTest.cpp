@@ -117,6 +117,13 @@ std::filesystem::path CrashTheGame(const std::string& data, const std::filesyste
 }
 
 TEST(DesktopProgramTest, ACrashLeavesALogTheNextStartPointsTo) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // The symboliser re-enters the sanitizer's interceptors from the signal handler and faults
+  // again there; the release build checks the crash log.
+  GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+#endif
   grocer::testing::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const std::filesystem::path state = dir.path() / "state";
