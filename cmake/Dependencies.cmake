@@ -9,10 +9,8 @@ find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-# libdw from libdw-dev: backward-cpp (libbackward-cpp-dev, one header) symbolises crash backtraces
-# with it.
+# libdw from libdw-dev: symbolises the frames of a crash log from the debug information.
 pkg_check_modules(DW REQUIRED IMPORTED_TARGET libdw)
-find_path(BACKWARD_INCLUDE_DIR backward.hpp REQUIRED)
 # sd-bus from libsystemd-dev: desktop notifications over the session bus.
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
 # stb from libstb-dev: the image readers and writers are built into libstb.

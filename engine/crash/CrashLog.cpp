@@ -1,13 +1,12 @@
 #include "engine/crash/CrashLog.h"
 
-#define BACKWARD_HAS_DW 1
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <ucontext.h>
+#include <sys/wait.h>
 #include <unistd.h>
-#include <backward.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,6 +26,9 @@ constexpr const char* kPointerName = "last-crash";
 char crashDir[kPathMax];
 char pointerPath[kPathMax];
 char header[256];
+char selfPath[kPathMax];
+char ownPid[24];
+char symboliseArg[32];
 
 void Append(char* out, size_t& at, size_t size, const char* text) {
   while (*text && at + 1 < size) out[at++] = *text++;
@@ -78,7 +80,30 @@ void CrashFileName(char* out, size_t size) {
   Append(out, at, size, "Z.log");
 }
 
-void OnFatalSignal(int signal, siginfo_t* info, void* context) {
+// Starts this program again as the symboliser of `path` and waits for it, at most 10 s: a
+// symboliser stuck or faulting must neither keep the process alive nor change how it ends.
+void SymboliseInFreshProcess(char* path) {
+  if (selfPath[0] == '\0') return;
+  const pid_t child = _Fork();
+  if (child == 0) {
+    char* argv[] = {selfPath, symboliseArg, path, ownPid, nullptr};
+    execv(selfPath, argv);
+    _exit(127);
+  }
+  if (child < 0) return;
+  const timespec pause{0, 20'000'000};
+  for (int waited = 0; waited < 500; ++waited) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return;
+    nanosleep(&pause, nullptr);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+void OnFatalSignal(int signal, siginfo_t* /*info*/, void* /*context*/) {
+  const int savedErrno = errno;
   char path[kPathMax];
   CrashFileName(path, sizeof path);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -95,38 +120,16 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     void* frames[64];
     const int count = backtrace(frames, 64);
     backtrace_symbols_fd(frames, count, fd);
-    // The pointer goes first: symbolising below may fault again (a signal that came inside
-    // malloc), and the next start should still find the raw frames.
+    close(fd);
     const int pointer = open(pointerPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (pointer >= 0) {
       WriteAll(pointer, path);
       close(pointer);
     }
-    // A symboliser stuck on a lock the faulting code held must not keep the process alive.
-    alarm(10);
-    WriteAll(fd, "\nbacktrace:\n");
-    // Symbolising reads debug information and allocates: not safe here, but the process is
-    // ending and the raw frames above are already written.
-    backward::StackTrace trace;
-    void* faultAt = nullptr;
-#if defined(__x86_64__)
-    if (context) faultAt = reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-#endif
-    if (faultAt)
-      trace.load_from(faultAt, 64, context, info ? info->si_addr : nullptr);
-    else
-      trace.load_here(64);
-    backward::Printer printer;
-    printer.snippet = false;
-    printer.color_mode = backward::ColorMode::never;
-    printer.address = true;
-    if (FILE* out = fdopen(dup(fd), "w")) {
-      printer.print(trace, out);
-      std::fclose(out);
-    }
-    close(fd);
+    SymboliseInFreshProcess(path);
   }
   // The signal goes on to end the process as it would have without us.
+  errno = savedErrno;
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -143,6 +146,11 @@ void InstallCrashLog(const std::filesystem::path& dir, std::string_view version)
   std::snprintf(pointerPath, sizeof pointerPath, "%s/%s", dir.c_str(), kPointerName);
   std::snprintf(header, sizeof header, "grocer %.*s crashed (process %d): ", static_cast<int>(version.size()),
                 version.data(), static_cast<int>(getpid()));
+  const ssize_t self = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+  selfPath[self > 0 ? self : 0] = '\0';
+  std::snprintf(ownPid, sizeof ownPid, "%d", static_cast<int>(getpid()));
+  std::snprintf(symboliseArg, sizeof symboliseArg, "%.*s", static_cast<int>(kSymboliseCrashLogArg.size()),
+                kSymboliseCrashLogArg.data());
   // The first backtrace loads the unwinder; done here, not in the handler.
   void* warm[1];
   backtrace(warm, 1);

@@ -3,6 +3,7 @@
 // points to.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,7 +95,7 @@ TEST(DesktopProgramTest, InstallsWithItsAssetsLauncherIconAndMetadata) {
       << run.output;
 }
 
-// Starts the game, ends it with SIGSEGV once its save exists and returns the crash log it left.
+// Starts the game, ends it with SIGSEGV on its main thread once its save exists and returns the crash log it left.
 std::filesystem::path CrashTheGame(const std::string& data, const std::filesystem::path& state) {
   const pid_t game = fork();
   if (game == 0) {
@@ -105,7 +106,9 @@ std::filesystem::path CrashTheGame(const std::string& data, const std::filesyste
   }
   for (int i = 0; i < 200 && !std::filesystem::exists(std::filesystem::path(data) / "prefs.sqlite3"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  kill(game, SIGSEGV);
+  // To the main thread, as a fault of its own would be: a process-wide signal may land on any
+  // thread, a fresh one with no frames of the game at all.
+  syscall(SYS_tgkill, game, game, SIGSEGV);
   int status = 0;
   waitpid(game, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "the signal still ends the process";
@@ -117,31 +120,26 @@ std::filesystem::path CrashTheGame(const std::string& data, const std::filesyste
 }
 
 TEST(DesktopProgramTest, ACrashLeavesALogTheNextStartPointsTo) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  // The symboliser re-enters the sanitizer's interceptors from the signal handler and faults
-  // again there; the release build checks the crash log.
-  GTEST_SKIP() << "not under AddressSanitizer";
-#endif
-#endif
   grocer::testing::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const std::filesystem::path state = dir.path() / "state";
-  // A signal that lands inside malloc leaves only the raw frames (symbolising allocates): a few
-  // tries, so that one lands elsewhere.
+  // The signal lands wherever the game is, inside malloc at times: each crash must still end by
+  // its own signal with a symbolised log.
   std::filesystem::path log;
-  std::string text;
-  for (int attempt = 0; attempt < 4 && text.find("main.cpp") == std::string::npos; ++attempt) {
+  for (int crash = 0; crash < 3; ++crash) {
+    // A fresh data folder each time: the wait for its save is the wait for the game to run.
+    std::filesystem::remove_all(data);
+    if (!log.empty()) std::filesystem::remove(log);
     log = CrashTheGame(data, state);
     ASSERT_FALSE(log.empty());
     std::ifstream in(log);
     std::stringstream read;
     read << in.rdbuf();
-    text = read.str();
+    const std::string text = read.str();
     EXPECT_NE(text.find("signal 11 (SEGV)"), std::string::npos) << text;
     EXPECT_NE(text.find("raw frames:"), std::string::npos) << text;
+    EXPECT_NE(text.find("main.cpp:"), std::string::npos) << "symbolised to files and lines: " << text;
   }
-  EXPECT_NE(text.find("main.cpp"), std::string::npos) << "symbolised to files and lines: " << text;
   const Outcome next = Grocer("--headless --seconds 1 --data-dir " + data, "XDG_STATE_HOME=" + state.string());
   EXPECT_NE(next.output.find(log.string()), std::string::npos) << next.output;
   EXPECT_EQ(
