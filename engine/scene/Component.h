@@ -84,6 +84,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool pendingStart_ = false;
   bool pendingDestroy_ = false;
+  uint32_t startSlot_ = 0;  // where it waits in the runner's start list while pendingStart_
 };
 
 /// The per-frame hooks type T overrides.

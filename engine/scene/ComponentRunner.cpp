@@ -80,6 +80,7 @@ void ComponentRunner::Enable(Component& c) {
   if (c.hooks_ & kHookFixedUpdate) fixedUpdate_.Add(&c);
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
+    c.startSlot_ = static_cast<uint32_t>(startPending_.size());
     startPending_.push_back(&c);
   }
   c.OnEnable();
@@ -93,7 +94,12 @@ void ComponentRunner::Disable(Component& c) {
   if (c.hooks_ & kHookFixedUpdate) fixedUpdate_.Remove(&c);
   if (c.pendingStart_) {
     c.pendingStart_ = false;
-    std::erase(startPending_, &c);
+    // Swapped out, not searched for: a store rebuild disables thousands of waiting components.
+    // The start pass sorts the list, so its order here does not matter.
+    Component* last = startPending_.back();
+    startPending_[c.startSlot_] = last;
+    last->startSlot_ = c.startSlot_;
+    startPending_.pop_back();
   }
   c.OnDisable();
   routines_.StopAll(&c);
