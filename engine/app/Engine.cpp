@@ -17,16 +17,20 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Engines alive, newest last. Kept as a list, not a chain of "previous" pointers: engines may end
+// in any order, and the current one must never be one that has ended.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
 }
+}  // namespace
 
 Engine* Engine::Current() {
-  return current;
+  return LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
-  previous_ = current;
-  current = this;
+  LiveEngines().push_back(this);
   device_.appVersion = GROCER_VERSION;
   time_.SetFixedDeltaTime(0.02f);
   if (options_.dataDir.empty())
@@ -56,7 +60,7 @@ Engine::~Engine() {
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();
   services_.clear();
   prefs_->Flush();
-  if (current == this) current = previous_;
+  std::erase(LiveEngines(), this);
 }
 
 void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {

@@ -126,7 +126,6 @@ class Engine {
   int nextSystemId_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

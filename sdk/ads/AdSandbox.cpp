@@ -62,6 +62,7 @@ void AdSandbox::StartServices() {
     fullscreenShowing_ = false;
   }
   dispatcher_ = std::make_unique<SdkDispatcher>(profile_.threads);
+  dispatcher_->SetLockstep(lockstep_);
   dispatcher_->AdvanceTo(engine_.time().unscaledTime());
   max_ = std::make_unique<MaxSdk>(*this);
   admob_ = std::make_unique<AdmobSdk>(*this);
@@ -133,6 +134,11 @@ bool AdSandbox::fullscreenShowing() const {
 AdPresenter* AdSandbox::Presenter() {
   if (!usePresenter) return nullptr;
   return TestAdPresenter::Require(engine_);
+}
+
+void AdSandbox::SetLockstep(bool on) {
+  lockstep_ = on;
+  dispatcher_->SetLockstep(on);
 }
 
 void AdSandbox::Pump() {

@@ -54,7 +54,7 @@ class AdSandbox final : public engine::EngineService {
   engine::Engine& engine() { return engine_; }
 
   bool lockstep() const { return lockstep_; }
-  void SetLockstep(bool on) { lockstep_ = on; }
+  void SetLockstep(bool on);
   bool usePresenter = true;
 
   /// Draws the outcome of a load of `unitId` now; `noFillCode` is the service's own code.

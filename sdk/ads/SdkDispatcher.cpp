@@ -29,8 +29,17 @@ double SdkDispatcher::Now() const {
 void SdkDispatcher::AdvanceTo(double seconds) {
   {
     std::lock_guard lock(mutex_);
-    if (seconds <= now_) return;
-    now_ = seconds;
+    if (lockstep_) frontier_ = nextSequence_;
+    now_ = std::max(now_, seconds);
+  }
+  wake_.notify_all();
+}
+
+void SdkDispatcher::SetLockstep(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    lockstep_ = on;
+    frontier_ = on ? nextSequence_ : UINT64_MAX;
   }
   wake_.notify_all();
 }
@@ -67,12 +76,18 @@ size_t SdkDispatcher::pending() const {
 }
 
 bool SdkDispatcher::AnyDue() const {
-  return !queue_.empty() && queue_.begin()->first.due <= now_;
+  for (auto it = queue_.begin(); it != queue_.end() && it->first.due <= now_; ++it)
+    if (it->first.sequence < frontier_) return true;
+  return false;
 }
 
 std::map<SdkDispatcher::Key, SdkDispatcher::Item>::iterator SdkDispatcher::NextRunnable() {
-  for (auto it = queue_.begin(); it != queue_.end() && it->first.due <= now_; ++it)
-    if (it->second.channel == 0 || !busy_.count(it->second.channel)) return it;
+  if (lockstep_ && running_ > 0) return queue_.end();
+  for (auto it = queue_.begin(); it != queue_.end() && it->first.due <= now_; ++it) {
+    if (it->first.sequence >= frontier_) continue;
+    // In lockstep the first due item runs next, or nothing does: its order is the contract.
+    if (lockstep_ || it->second.channel == 0 || !busy_.count(it->second.channel)) return it;
+  }
   return queue_.end();
 }
 
@@ -99,9 +114,9 @@ void SdkDispatcher::Worker() {
       busy_.erase(item.channel);
       // A channel with nothing due later needs no memory of its last item.
       if (auto last = lastDue_.find(item.channel); last != lastDue_.end() && last->second <= now_) lastDue_.erase(last);
-      // The channel's next item may now run on any thread.
-      wake_.notify_all();
     }
+    // The channel's next item (in lockstep, any next item) may now run on any thread.
+    if (item.channel != 0 || lockstep_) wake_.notify_all();
     if (running_ == 0 && !AnyDue()) idle_.notify_all();
   }
 }

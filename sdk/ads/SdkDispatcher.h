@@ -8,6 +8,11 @@
 // Work posted on the same channel (one ad, one ad unit) runs one item at a time in the order it
 // was posted, so an ad's events never overtake each other; different channels run in parallel.
 // Destroying the dispatcher joins its threads and drops work that has not started.
+//
+// In lockstep (headless runs and tests) the answers must not depend on how the threads are
+// scheduled: work posted after the last AdvanceTo waits for the next one, and due work runs one
+// item at a time in due order, so the SDKs' callbacks reach the host in the same order and at the
+// same frame on every run.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -36,6 +41,8 @@ class SdkDispatcher {
   void Post(double delaySeconds, std::function<void()> work, uint64_t channel = 0);
   /// A channel number not used before.
   uint64_t NewChannel();
+  /// Turns lockstep on or off (see above); off by default.
+  void SetLockstep(bool on);
   /// Blocks until no work is due or running (work due later stays queued).
   void WaitIdle();
   /// Work queued, due or not.
@@ -69,6 +76,8 @@ class SdkDispatcher {
   uint64_t nextChannel_ = 1;
   int running_ = 0;
   bool stop_ = false;
+  bool lockstep_ = false;
+  uint64_t frontier_ = UINT64_MAX;  // in lockstep, work posted from this sequence on waits
   std::vector<std::thread> threads_;
 };
 
