@@ -206,11 +206,12 @@ TEST_F(StoreViewsRenderTest, TheStoreLateInTheDayAndAtNight) {
   ASSERT_TRUE(StepUntil([] { return CustomerController::instance->listCustomer.size() >= 6; }, 60 * 120));
   Step(60 * 5);
   engine->time().SetTimeScale(1);
-  Look(10, 5);
+  Look(0, 5);
+  Step(30);
   Check("late-day");
   // Towards the shop front: the lamps keep the store lit against the dark street.
   gm().dayNightCycle->SetHour(23);
-  Look(200, 0);
+  Look(185, 0);
   Step(30);
   Check("night");
 }
