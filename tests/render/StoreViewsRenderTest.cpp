@@ -39,7 +39,7 @@ class StoreViewsRenderTest : public grocer::testing::WindowedGameplayTest {
     engine->prefs().SetInt("PlayerTutorialStep", 24);
     engine->prefs().SetString("ShelfData", shelves);
     ASSERT_TRUE(grocer::testing::LoadGameplay(*engine));
-    engine->device().hasTouchScreen = false;  // the desktop's view: no on-screen stick
+    engine->device().hasTouchScreen = false;    // the desktop's view: no on-screen stick
     PlayerDataPref::userData().storeLevel = 5;  // no level-up panel over the views
     Step(30);
   }
