@@ -1,12 +1,15 @@
 // People's limbs in the real scene: every customer and cashier template finds its four limbs and
-// its animator, and a customer walking up to the counter swings its legs both ways, one against
-// the other.
+// its animator, and a figure swings its legs both ways, one against
+// the other as it moves, stands still when it stops (whatever its animator plays), and holds its
+// payment out while money is handed over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/SceneBuilder.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "src/customers/FigurePose.h"
 #include "tests/support/CustomerScene.h"
 
@@ -42,17 +45,24 @@ TEST_F(FigurePoseTest, EveryPersonTemplateFindsItsLimbs) {
   }
 }
 
-TEST_F(FigurePoseTest, AWalkingCustomerStrides) {
+TEST_F(FigurePoseTest, AFigureStridesAsItMovesStandsWhenItStopsAndHoldsOutItsPayment) {
   Load();
-  OpenStore();
-  Checkout& c = checkout(2);
-  Customer* customer = CustomerAtCounter(c, {{"CornFlakes", 1}});
-  customer->agent->Warp(c.GetCustomerPosition(customer) + engine::Vec3(4, 0, 4));
-  auto* pose = customer->GetComponent<FigurePose>();
-  ASSERT_TRUE(pose);
+  // The customer's own walking is switched off: the test moves the figure and sets the
+  // animator's parameters the way the customer does.
+  engine::SceneNode* person = engine::SceneBuilder::Instantiate(*engine, scene(), "Customer_2");
+  ASSERT_TRUE(person);
+  person->GetComponent<Customer>()->SetEnabled(false);
+  person->GetComponent<engine::NavMeshAgent>()->SetEnabled(false);
+  auto* pose = person->GetComponent<FigurePose>();
+  ASSERT_TRUE(pose && pose->animator);
+  engine::Animator& animator = *pose->animator;
+  person->SetPosition({2, 0, 6});
+
+  animator.SetFloat("Speed", 1.2f);
   float legMin = 0, legMax = 0;
   bool opposite = true;
   for (int i = 0; i < 90; ++i) {
+    person->SetPosition(person->position() + engine::Vec3(0, 0, 1.2f / 60));
     Step();
     const float l = Swing(*pose->legLeft), r = Swing(*pose->legRight);
     legMin = std::min(legMin, l);
@@ -62,6 +72,18 @@ TEST_F(FigurePoseTest, AWalkingCustomerStrides) {
   EXPECT_LT(legMin, -10) << "the left leg swings back";
   EXPECT_GT(legMax, 10) << "and forward";
   EXPECT_TRUE(opposite) << "the legs swing against each other";
+
+  // Standing where its animator still walks (the speed asked of the agent, not its pace).
+  Step(40);
+  EXPECT_LT(std::abs(Swing(*pose->legLeft)), 3) << "a figure that stands does not walk on the spot";
+
+  animator.SetBool("Handing Money", true);
+  Step(30);
+  EXPECT_LT(Swing(*pose->armRight), -30) << "the right arm reaches out with the payment";
+  animator.SetBool("Handing Money", false);
+  animator.SetFloat("Speed", 0);
+  Step(60);
+  EXPECT_LT(std::abs(Swing(*pose->armRight)), 5) << "and comes back down";
 }
 
 }  // namespace
