@@ -1,7 +1,7 @@
 // People's limbs in the real scene: every customer and cashier template finds its four limbs and
-// its animator, and a figure swings its legs both ways, one against
-// the other as it moves, stands still when it stops (whatever its animator plays), and holds its
-// payment out while money is handed over.
+// its animator, and a figure swings its legs both ways, one against the other, as it moves,
+// stands still when it stops (whatever its animator plays), and holds its payment out while money
+// is handed over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
