@@ -12,6 +12,7 @@
 #include "src/customers/Customer.h"
 #include "src/customers/CustomerAnimSuppport.h"
 #include "src/customers/CustomerController.h"
+#include "src/customers/FigurePose.h"
 #include "src/customers/MoneyObject.h"
 #include "src/customers/PaymentScreen.h"
 #include "src/customers/ShopInteractionPoint.h"
@@ -33,6 +34,7 @@ void RegisterCustomerComponents() {
   r.Register<BusinessController>("BusinessController", kDefault);
   r.Register<Business>("Business", kDefault);
   r.Register<CustomerAnimSuppport>("CustomerAnimSuppport", kDefault);
+  r.Register<FigurePose>("FigurePose", kDefault);
   r.Register<PaymentScreen>("PaymentScreen", kDefault);
   r.Register<UIItemCheckOut>("UIItemCheckOut", kDefault);
   r.Register<MainUI::CashOutMainUI>("CashOutMainUI", kDefault);

@@ -277,7 +277,30 @@ CardBoxData CardBox::ToData() const {
   return d;
 }
 
+void CardBox::UpdateSideLabel() {
+  engine::MeshRenderer* panels = sideLabel.get();
+  const ProductSOData* product = itemType == ItemType::Product ? _itemData : nullptr;
+  if (!panels || product == labelShows_) return;
+  labelShows_ = product;
+  // A unit's first textured part is its product's label.
+  const engine::Material* label = nullptr;
+  for (const auto& r : listItems) {
+    const auto* model = r ? r->GetComponent<engine::MeshRenderer>() : nullptr;
+    for (size_t i = 0; model && !label && i < model->partCount(); ++i)
+      if (!model->part(i).material.texture.empty()) label = &model->part(i).material;
+    if (label) break;
+  }
+  panels->node().SetActive(label != nullptr);
+  if (!label) return;
+  for (size_t i = 0; i < panels->partCount(); ++i) {
+    engine::Material& m = i == 0 ? panels->part().material : panels->parts[i - 1].material;
+    m.texture = label->texture;
+    m.uvRect = label->uvRect;
+  }
+}
+
 void CardBox::LateUpdate() {
+  UpdateSideLabel();
   if (!isPicked || !node().parent()) return;
   node().SetLocalPosition({0, -range * size.y, 0.34f});
   node().SetLocalEulerAngles({3.53f, 0, 0});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/core/CardBoxData.h"
@@ -46,6 +47,8 @@ class CardBox : public engine::Component {
   engine::Ref<BoxReward> boxReward;
   engine::Ref<engine::Rigidbody> rb;
   engine::Ref<engine::Collider> col;
+  /// The panels on the box's sides, printed with the packed product's label.
+  engine::Ref<engine::MeshRenderer> sideLabel;
 
   /// The content; null for an empty box.
   const ProductSOData* ItemData() const { return _itemData; }
@@ -92,13 +95,17 @@ class CardBox : public engine::Component {
     v("boxReward", boxReward);
     v("rb", rb);
     v("col", col);
+    v("sideLabel", sideLabel);
   }
 
  private:
   void GenerateItems(int number);
   void Detach();
   engine::Routine Unpack();
+  void UpdateSideLabel();
   const ProductSOData* _itemData = nullptr;
+  /// The product the side panels were last printed with.
+  const ProductSOData* labelShows_ = nullptr;
 };
 
 }  // namespace Game::Scripts::GamePlay

@@ -25,16 +25,20 @@ void LightManager::Update() {
       if (!DayNightPreset.InteriorColour.keys.empty())
         settings->interiorAmbient = DayNightPreset.InteriorColour.Evaluate(t);
     }
+    // Midday is 0.5 of the day, midnight 0 and 1.
+    const float a = t <= 0.5f ? t : 1 - t;
+    // The sky darkens with the hour whoever drives the sun (the scene's day-night controller
+    // does, and this manager then has none of its own): full daylight from about 07:00 to
+    // 17:00, a tenth of it from 19:00 to 05:00.
+    if (auto* settings = renderSettings.get()) {
+      const float g = 0.1f + 0.9f * std::clamp((a - 0.2f) / 0.09f, 0.0f, 1.0f);
+      settings->skyTint = engine::Colour(g, g, g, 1);
+    }
     engine::Light* sun = DirectionalLight.get();
     if (sun && sun->isActiveAndEnabled()) {
       sun->colour = DayNightPreset.DirectionalColour.Evaluate(t);
       sun->node().SetEulerAngles({t * 360 - 90, SunDirection, 0});
-      const float a = t <= 0.5f ? t : 1 - t;
       sun->intensity = a * 2.3f + 0.1f;
-      if (auto* settings = renderSettings.get()) {
-        const float g = std::floor(a * 200 + 5) / 255.0f;
-        settings->skyTint = engine::Colour(g, g, g, 1);
-      }
     }
     if (!LampPreset.DirectionalColour.keys.empty())
       for (auto& lamp : SpotLights)

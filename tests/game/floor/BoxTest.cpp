@@ -2,6 +2,7 @@
 // empty boxes, and pools handing back the oldest returned object, reset.
 #include <gtest/gtest.h>
 
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Label.h"
@@ -138,3 +139,33 @@ TEST_F(BoxTest, RewardBoxCountsDownInRealTimeAndLeaves) {
 }
 
 }  // namespace
+
+// A box is printed with what it holds: its side panels show the packed product's label, the
+// next product's label once the pool hands the box out again, and nothing while it is empty.
+TEST_F(BoxTest, SidesShowThePackedProductsLabel) {
+  const auto labelOf = [](const ProductItem& unit) {
+    const auto* model = unit.GetComponent<engine::MeshRenderer>();
+    for (size_t i = 0; model && i < model->partCount(); ++i)
+      if (!model->part(i).material.texture.empty()) return model->part(i).material;
+    return engine::Material{};
+  };
+  for (const char* product : {"TomatoSoup", "CornFlakes"}) {
+    SCOPED_TRACE(product);
+    CardBox* box = Box("Box15x15x15", &Product(product));
+    ASSERT_TRUE(box && box->sideLabel);
+    Step();
+    const engine::Material label = labelOf(*box->listItems.front());
+    ASSERT_FALSE(label.texture.empty()) << "the unit has a label";
+    engine::MeshRenderer& panels = *box->sideLabel;
+    EXPECT_TRUE(panels.node().activeInHierarchy());
+    for (size_t i = 0; i < panels.partCount(); ++i) {
+      EXPECT_EQ(panels.part(i).material.texture, label.texture);
+      EXPECT_EQ(panels.part(i).material.uvRect, label.uvRect);
+    }
+    while (box->UnitCount() > 0) box->RemoveItem(box->listItems.back().get());
+    Step();
+    EXPECT_FALSE(panels.node().activeSelf()) << "an empty box is plain";
+    box->RemoveBox();
+    Step();
+  }
+}

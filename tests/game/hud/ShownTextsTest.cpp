@@ -3,42 +3,21 @@
 // and the texts shown on screen and on the store's signs are read.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/locale/Localization.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/ItemDataList.h"
 #include "src/hud/SuggestPanel.h"
 #include "tests/support/HudScene.h"
+#include "tests/support/ShownTexts.h"
 
 using namespace Game::Scripts;
 
 namespace {
-
-/// The names of every asset file: catalogue entries, templates, sprites, sounds.
-std::set<std::string> AssetNames() {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(GROCER_TEST_ASSET_DIR))
-    if (entry.is_regular_file()) names.insert(entry.path().stem().string());
-  return names;
-}
-
-/// "LicenseEverydayBasics", "Box15x15x15": capitals or digits inside one word.
-bool IsJoinedUp(const std::string& text) {
-  if (text.find(' ') != std::string::npos) return false;
-  for (size_t i = 1; i < text.size(); ++i)
-    if (std::islower(static_cast<unsigned char>(text[i - 1])) &&
-        (std::isupper(static_cast<unsigned char>(text[i])) || std::isdigit(static_cast<unsigned char>(text[i]))))
-      return true;
-  return false;
-}
 
 class ShownTextsTest : public grocer::testing::HudTest {
  protected:
@@ -51,20 +30,10 @@ class ShownTextsTest : public grocer::testing::HudTest {
   /// What is wrong with the texts shown now; `where` names the screen for the report.
   void Check(const std::string& where, std::vector<std::string>& problems) {
     Step(15);
-    auto& locale = engine->RequireService<engine::Localization>();
-    scene().ForEachNode([&](engine::SceneNode& n) {
-      auto* label = n.GetComponent<engine::Label>();
-      if (!label || !n.activeInHierarchy() || label->text.empty()) return;
-      const std::string& text = label->text;
-      const bool key = (text.front() == '_' && text.find(' ') == std::string::npos) || locale.Has(text);
-      // A product may be called what its file is ("Spaghetti"); a joined-up name never is a text.
-      const bool asset = names_.count(text) > 0 && IsJoinedUp(text);
-      const bool standIn = text.find("^_^") != std::string::npos;
-      if (key || asset || standIn) problems.push_back(where + ": " + n.path() + " shows \"" + text + "\"");
-    });
+    grocer::testing::FindRawTexts(scene(), engine->RequireService<engine::Localization>(), names_, where, problems);
   }
 
-  std::set<std::string> names_ = AssetNames();
+  std::set<std::string> names_ = grocer::testing::AssetNames();
 };
 
 TEST_F(ShownTextsTest, NoPanelShowsAKeyOrAnInternalName) {
