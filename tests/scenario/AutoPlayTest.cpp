@@ -67,6 +67,11 @@ TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
   EXPECT_EQ(Number(*report, "daysCompleted"), kDays) << text;
   EXPECT_EQ(Number(*report, "day"), kDays) << text;
   EXPECT_GT(Number(*report, "customersServed"), 20 * kDays) << text;
+  // Customers come on every day, the tutorial's first one too.
+  const engine::Json* byDay = report->Find("customersByDay");
+  ASSERT_TRUE(byDay && byDay->isArray()) << text;
+  ASSERT_EQ(byDay->size(), static_cast<size_t>(kDays)) << text;
+  for (const engine::Json& day : byDay->items()) EXPECT_GT(day.AsNumber(), 10) << "customers every day: " << text;
   EXPECT_GT(Number(*report, "autoplay.salesByCard"), 0) << text;
   EXPECT_GT(Number(*report, "autoplay.salesByCash"), 0) << text;
   EXPECT_GT(Number(*report, "autoplay.orders"), 0) << text;
