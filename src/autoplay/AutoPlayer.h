@@ -27,11 +27,13 @@ class ScrollRect;
 }
 
 namespace Game::Scripts {
+class LicenseSOData;
 class ProductSOData;
-}
+}  // namespace Game::Scripts
 
 namespace Game::Scripts::GamePlay {
 class Business;
+class BusinessController;
 class CardBox;
 class Checkout;
 class DisplayPack;
@@ -41,8 +43,9 @@ class Player;
 }  // namespace Game::Scripts::GamePlay
 
 namespace Game::Scripts::MainUI {
+class CashOutMainUI;
 class UIController;
-}
+}  // namespace Game::Scripts::MainUI
 
 namespace Game::Scripts::AutoPlay {
 
@@ -69,7 +72,12 @@ class AutoPlayer : public engine::Component {
  private:
   using Predicate = std::function<bool()>;
 
-  // The loop and its tasks.
+  /// Frames a task waits for a button the game should offer by now.
+  static constexpr int kButtonFrames = 90;
+
+  // The loop (AutoPlayer.cpp) and its tasks, a file each: AutoPlayerPanels, AutoPlayerStock,
+  // AutoPlayerPrice, AutoPlayerOrder, AutoPlayerUpkeep, AutoPlayerServe, AutoPlayerManage and
+  // AutoPlayerHire.
   engine::Routine Run();
   engine::Routine Decide();
   bool PanelsOpen() const;
@@ -125,7 +133,7 @@ class AutoPlayer : public engine::Component {
   /// The saved tutorial step (24 once finished).
   static int TutorialStep();
 
-  // Moves.
+  // Moves (AutoPlayerMoves.cpp).
   /// Walks the planned path until the feet are within `within` of `target`; sets arrived_.
   engine::Routine WalkTo(engine::Vec3 target, float within);
   /// Turns the view to `point` until `done` holds (or, without one, the view is on it); sets
@@ -154,6 +162,13 @@ class AutoPlayer : public engine::Component {
   int Energy() const;
   bool StoreOpen() const;
   float Hour() const;
+  bool DayClockRunning() const;
+  /// The store's checkout counters.
+  const std::vector<engine::Ref<GamePlay::Checkout>>& Counters() const;
+  /// The cash register's panel of the counter the player stands at.
+  MainUI::CashOutMainUI* Till() const;
+  GamePlay::BusinessController* Cashiers() const;
+  static bool Owned(const LicenseSOData* licence);
   int LineAt(const GamePlay::Checkout& checkout) const;
   /// The counter to serve at: the longest line, the second counter when no line is longer.
   GamePlay::Checkout* CounterToServe() const;
