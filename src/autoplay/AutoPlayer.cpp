@@ -232,6 +232,10 @@ engine::Routine AutoPlayer::Decide() {
     co_await Clean();
     co_return;
   }
+  if (extrasAllowed && SweepDue(plan)) {
+    co_await Sweep();
+    co_return;
+  }
   if (extrasAllowed && SpeedBoostWorth(plan)) {
     co_await BoostSpeed();
     co_return;

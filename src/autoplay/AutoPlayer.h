@@ -9,7 +9,8 @@
 // Its day: order stock on the computer, carry the delivered boxes in, stock the slots and throw
 // the empty boxes in the bin, price the products a little above the market, open the store,
 // serve customers at a counter by card or cash, leave the counter to restock or order when the
-// line is empty, clean the store when the clutter gauge is low, and end the day.
+// line is empty, clean the store when the clutter gauge is low (or, short of energy, pick the
+// litter up by hand), and end the day.
 #include <functional>
 #include <map>
 #include <string>
@@ -93,6 +94,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine CloseComputer();
   engine::Routine EndDay();
   engine::Routine Clean();
+  /// Picks up the litter nearest to hand, a round of pieces.
+  engine::Routine Sweep();
   engine::Routine SkipDelivery();
   engine::Routine OpenStore();
   engine::Routine Manage();
@@ -188,6 +191,8 @@ class AutoPlayer : public engine::Component {
   /// What an order may spend: the money less the savings, unless the shelves are nearly bare.
   float OrderBudget(const StorePlan& plan) const;
   bool CleanDue() const;
+  /// Litter has piled up and a clean is not affordable.
+  bool SweepDue(const StorePlan& plan) const;
   bool SkipWorth(const StorePlan& plan) const;
   /// A licence, expansion or service the level, the money and the energy allow.
   bool ManagementDue() const;
@@ -226,6 +231,7 @@ class AutoPlayer : public engine::Component {
   int64_t nextManageCheck_ = 0;
   int64_t nextHireCheck_ = 0;
   int64_t nextBoostCheck_ = 0;
+  int64_t nextSweepCheck_ = 0;
 };
 
 }  // namespace Game::Scripts::AutoPlay

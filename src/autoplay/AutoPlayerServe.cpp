@@ -89,7 +89,8 @@ bool AutoPlayer::WorkAwayFromCounter(const StorePlan& plan, bool lineEmpty) cons
                                        step == TutorialManager::CompleteCheckout2 ||
                                        step == TutorialManager::TapCheckOutStep)
     return plan.RestockUrgent() || plan.NextBox(Feet(), false).has_value();
-  if (plan.RestockUrgent() || OrderDue(plan) || SlotToPrice(plan) || CleanDue() || SkipWorth(plan)) return true;
+  if (plan.RestockUrgent() || OrderDue(plan) || SlotToPrice(plan) || CleanDue() || SweepDue(plan) || SkipWorth(plan))
+    return true;
   if (ManagementDue() || CandidateToHire()) return true;
   return plan.NextBox(Feet(), false).has_value();
 }

@@ -1,14 +1,31 @@
 // The built-in player keeps the store going: it switches the sign to open, skips a long delivery
-// with energy while the shelves are bare, and cleans the store.
+// with energy while the shelves are bare, cleans the store with energy, and picks litter up by
+// hand when it piles up and the energy for a clean is short.
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "src/autoplay/AutoPlayer.h"
 #include "src/autoplay/StorePlan.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/floor/TrashItem.h"
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/UIController.h"
+#include "src/player/Player.h"
 
 namespace Game::Scripts::AutoPlay {
+
+namespace {
+
+using Character = GamePlay::Character::Player;
+
+// Litter is picked up from this far, in metres: close enough that a piece a few centimetres
+// across fills the look probe's aim.
+constexpr float kTrashReach = 1.1f;
+// Pieces picked up in one round before other work is looked at again.
+constexpr int kSweepPerTrip = 8;
+// The gauge reads this full or less when the litter is worth a round.
+constexpr float kSweepAtFill = 0.2f;
+
+}  // namespace
 
 engine::Routine AutoPlayer::OpenStore() {
   SetActivity("open");
@@ -51,6 +68,41 @@ engine::Routine AutoPlayer::Clean() {
   const MainUI::CleanStoreUI* gauge = hud().cleanStoreUI.get();
   if (gauge && gauge->clearButton && hands_->Press(gauge->clearButton->node())) Count("cleanStore");
   co_await Idle(3);
+}
+
+bool AutoPlayer::SweepDue(const StorePlan& plan) const {
+  if (frame_ < nextSweepCheck_ || !plan.NearestTrash(Feet())) return false;
+  const MainUI::CleanStoreUI* gauge = hud().cleanStoreUI.get();
+  const engine::Image* fill = gauge ? gauge->fill.get() : nullptr;
+  // Energy is scarce; picking up by hand is free, only slow. A clean that energy can pay for
+  // comes first.
+  return fill && fill->fillAmount() <= kSweepAtFill && !CleanDue();
+}
+
+engine::Routine AutoPlayer::Sweep() {
+  SetActivity("sweep");
+  Character& p = player();
+  MainUI::UIController& h = hud();
+  for (int piece = 0; piece < kSweepPerTrip; ++piece) {
+    const StorePlan plan = See();
+    const auto next = plan.NearestTrash(Feet());
+    if (!next) break;
+    engine::Ref<GamePlay::TrashItem> trash = plan.trash[*next].item;
+    const engine::Vec3 at = plan.trash[*next].position;
+    co_await WalkTo(StandNear(at, Feet(), kTrashReach), 0.35f);
+    if (!trash) continue;
+    co_await LookAt(
+        at + engine::Vec3(0, 0.04f, 0),
+        [&] { return trash && p.trashItem.get() == trash.get() && Shown(h.btnPickTrash); }, kButtonFrames);
+    if (!looked_ || !trash) {
+      // Under a shelf or out of the walkable floor: left for a clean.
+      Blacklist(trash.get(), 3600);
+      continue;
+    }
+    if (hands_->Press(*h.btnPickTrash)) Count("pickTrash");
+    co_await Idle(2);
+  }
+  nextSweepCheck_ = frame_ + 300;
 }
 
 }  // namespace Game::Scripts::AutoPlay
