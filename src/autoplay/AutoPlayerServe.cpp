@@ -26,7 +26,6 @@ namespace Game::Scripts::AutoPlay {
 namespace {
 
 using GamePlay::Checkout;
-using GamePlay::DisplayPack;
 using Character = GamePlay::Character::Player;
 
 // The cash drawer, largest first, in cents.
