@@ -9,7 +9,8 @@
 // Its day: order stock on the computer, carry the delivered boxes in, stock the slots and throw
 // the empty boxes in the bin, price the products a little above the market, open the store,
 // serve customers at a counter by card or cash, leave the counter to restock or order when the
-// line is empty, clean the store when the clutter gauge is low, and end the day.
+// line is empty, clean the store when the clutter gauge is low (or, short of energy, pick the
+// litter up by hand), and end the day.
 #include <functional>
 #include <map>
 #include <string>
@@ -27,11 +28,13 @@ class ScrollRect;
 }
 
 namespace Game::Scripts {
+class LicenseSOData;
 class ProductSOData;
-}
+}  // namespace Game::Scripts
 
 namespace Game::Scripts::GamePlay {
 class Business;
+class BusinessController;
 class CardBox;
 class Checkout;
 class DisplayPack;
@@ -41,8 +44,9 @@ class Player;
 }  // namespace Game::Scripts::GamePlay
 
 namespace Game::Scripts::MainUI {
+class CashOutMainUI;
 class UIController;
-}
+}  // namespace Game::Scripts::MainUI
 
 namespace Game::Scripts::AutoPlay {
 
@@ -69,7 +73,12 @@ class AutoPlayer : public engine::Component {
  private:
   using Predicate = std::function<bool()>;
 
-  // The loop and its tasks.
+  /// Frames a task waits for a button the game should offer by now.
+  static constexpr int kButtonFrames = 90;
+
+  // The loop (AutoPlayer.cpp) and its tasks, a file each: AutoPlayerPanels, AutoPlayerStock,
+  // AutoPlayerPrice, AutoPlayerOrder, AutoPlayerUpkeep, AutoPlayerServe, AutoPlayerManage and
+  // AutoPlayerHire.
   engine::Routine Run();
   engine::Routine Decide();
   bool PanelsOpen() const;
@@ -85,6 +94,8 @@ class AutoPlayer : public engine::Component {
   engine::Routine CloseComputer();
   engine::Routine EndDay();
   engine::Routine Clean();
+  /// Picks up the litter nearest to hand, a round of pieces.
+  engine::Routine Sweep();
   engine::Routine SkipDelivery();
   engine::Routine OpenStore();
   engine::Routine Manage();
@@ -125,7 +136,7 @@ class AutoPlayer : public engine::Component {
   /// The saved tutorial step (24 once finished).
   static int TutorialStep();
 
-  // Moves.
+  // Moves (AutoPlayerMoves.cpp).
   /// Walks the planned path until the feet are within `within` of `target`; sets arrived_.
   engine::Routine WalkTo(engine::Vec3 target, float within);
   /// Turns the view to `point` until `done` holds (or, without one, the view is on it); sets
@@ -154,6 +165,13 @@ class AutoPlayer : public engine::Component {
   int Energy() const;
   bool StoreOpen() const;
   float Hour() const;
+  bool DayClockRunning() const;
+  /// The store's checkout counters.
+  const std::vector<engine::Ref<GamePlay::Checkout>>& Counters() const;
+  /// The cash register's panel of the counter the player stands at.
+  MainUI::CashOutMainUI* Till() const;
+  GamePlay::BusinessController* Cashiers() const;
+  static bool Owned(const LicenseSOData* licence);
   int LineAt(const GamePlay::Checkout& checkout) const;
   /// The counter to serve at: the longest line, the second counter when no line is longer.
   GamePlay::Checkout* CounterToServe() const;
@@ -173,6 +191,8 @@ class AutoPlayer : public engine::Component {
   /// What an order may spend: the money less the savings, unless the shelves are nearly bare.
   float OrderBudget(const StorePlan& plan) const;
   bool CleanDue() const;
+  /// Litter has piled up and a clean is not affordable.
+  bool SweepDue(const StorePlan& plan) const;
   bool SkipWorth(const StorePlan& plan) const;
   /// A licence, expansion or service the level, the money and the energy allow.
   bool ManagementDue() const;
@@ -211,6 +231,7 @@ class AutoPlayer : public engine::Component {
   int64_t nextManageCheck_ = 0;
   int64_t nextHireCheck_ = 0;
   int64_t nextBoostCheck_ = 0;
+  int64_t nextSweepCheck_ = 0;
 };
 
 }  // namespace Game::Scripts::AutoPlay

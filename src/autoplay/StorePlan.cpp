@@ -16,6 +16,7 @@
 #include "src/floor/MyStore.h"
 #include "src/floor/ProductItem.h"
 #include "src/floor/Shelf.h"
+#include "src/floor/TrashItem.h"
 #include "src/player/Player.h"
 
 namespace Game::Scripts::AutoPlay {
@@ -76,6 +77,10 @@ StorePlan StorePlan::Look() {
       b.carried = box == held;
       plan.boxes.push_back(b);
     }
+  if (GamePlay::MyStore* store = gm->store.get())
+    for (const auto& r : store->trashes)
+      if (GamePlay::TrashItem* piece = r.get(); piece && piece->node().activeInHierarchy())
+        plan.trash.push_back({r, piece->node().position()});
   if (const auto* delivery = GamePlay::DeliveryManager::instance()) plan.pending = delivery->listDeliveryItems;
   if (const ItemDataList* catalogue = ItemDataList::Instance()) {
     const auto& owned = PlayerDataPref::userData().storeLicense;
@@ -207,6 +212,20 @@ bool StorePlan::RestockUrgent() const {
     if (slots[*slot].count == 0 || slots[*slot].count * 4 < Capacity(*slot)) return true;
   }
   return false;
+}
+
+std::optional<size_t> StorePlan::NearestTrash(const engine::Vec3& from) const {
+  std::optional<size_t> best;
+  float bestDistance = 0;
+  for (size_t t = 0; t < trash.size(); ++t) {
+    if (Unreachable(trash[t].item.get())) continue;
+    const float distance = glm::length(engine::Vec2(trash[t].position.x - from.x, trash[t].position.z - from.z));
+    if (!best || distance < bestDistance) {
+      best = t;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 std::vector<CardItem> StorePlan::OrderList(float money) const {

@@ -21,6 +21,7 @@ class ProductSOData;
 namespace Game::Scripts::GamePlay {
 class CardBox;
 class DisplayPack;
+class TrashItem;
 }  // namespace Game::Scripts::GamePlay
 
 namespace Game::Scripts::AutoPlay {
@@ -50,6 +51,11 @@ struct BoxSeen {
   bool carried = false;
 };
 
+struct TrashSeen {
+  engine::Ref<GamePlay::TrashItem> item;
+  engine::Vec3 position{0, 0, 0};
+};
+
 class StorePlan {
  public:
   /// A slot that is at most this full wants stock.
@@ -62,6 +68,8 @@ class StorePlan {
 
   std::vector<SlotSeen> slots;
   std::vector<BoxSeen> boxes;
+  /// Litter lying on the floor.
+  std::vector<TrashSeen> trash;
   /// Lines ordered and not delivered yet.
   std::vector<CardItem> pending;
   /// Products the owned licences let the player order, in catalogue order.
@@ -94,6 +102,8 @@ class StorePlan {
   /// The order lines worth buying with `money`: products below kOrderShare of their room, most
   /// missing first, whole packages while the money lasts.
   std::vector<CardItem> OrderList(float money) const;
+  /// The piece of litter nearest `from` that the player has not failed to reach lately.
+  std::optional<size_t> NearestTrash(const engine::Vec3& from) const;
   /// Units and room on all the slots.
   int ShelfUnits() const;
   int ShelfCapacity() const;

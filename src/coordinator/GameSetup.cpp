@@ -94,6 +94,9 @@ void FillRunReport(engine::Engine& e, engine::Json& report) {
   const auto& progress = MainUI::ProgressTotals::Of(e);
   report.Set("levelUps", progress.levelUps);
   report.Set("daysCompleted", progress.daysCompleted);
+  engine::Json byDay = engine::Json::MakeArray();
+  for (const int64_t served : progress.customersByDay) byDay.Push(engine::Json(served));
+  report.Set("customersByDay", std::move(byDay));
   report.Set("taxPaid", std::round(progress.taxPaid * 100) / 100);
   report.Set("licencesOwned", static_cast<int64_t>(user.storeLicense.size()));
   const auto* cashiers = gm->businessController.get();

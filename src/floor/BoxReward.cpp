@@ -7,6 +7,7 @@
 #include "src/core/CommonHelper.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/indicators/DirectionIndicatorRegistry.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -21,7 +22,8 @@ void BoxReward::Redraw() {
 void BoxReward::StartCountDown() {
   Redraw();
   if (countDown_) StopRoutine(countDown_);
-  // Direction indicators are not built yet; the label's off-screen marker comes with them.
+  // The label gets an on-screen marker while it is off-screen, so a free box is not missed.
+  Indicators::DirectionIndicatorRegistry::CreateDirectionIndicator(&node(), Indicators::IndicatorKind::HideWaypoint2);
   countDown_ = StartRoutine(CountDown());
 }
 

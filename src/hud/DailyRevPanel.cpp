@@ -13,6 +13,7 @@
 #include "src/core/EconomyAudit.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
+#include "src/customers/SalesTotals.h"
 #include "src/hud/ProgressTotals.h"
 #include "src/hud/UIController.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -123,7 +124,11 @@ void DailyRevPanel::Hide() {
   PlayerDataPref::SetYesterdayBalance(PlayerDataPref::userData().money);
   auto* gm = GameManager::instance;
   if (gm) gm->OnEndDay();
-  ++ProgressTotals::Of(engine()).daysCompleted;
+  ProgressTotals& progress = ProgressTotals::Of(engine());
+  ++progress.daysCompleted;
+  const int64_t served = GamePlay::SalesTotals::Of(engine()).customersServed;
+  progress.customersByDay.push_back(served - progress.customersAtLastClose);
+  progress.customersAtLastClose = served;
   if (gm && gm->businessController) gm->businessController->CheckSpawn();
 
   engine::Ref<DailyRevPanel> self(this);

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "src/analytics/GameTracking.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/LanguagePanel.h"
@@ -316,6 +317,7 @@ void TutorialManager::HideWelCome() {
   if (!PlayerDataPref::FirstOpen()) {
     PlayerDataPref::SetFirstOpen(true);
     GameTracking::TrackFirstOpen();
+    Tern_Library::NET::AdsManager::ShowBanner();
   }
   Click();
   FadeOutPanel(welcome.get(), 0.2f);
@@ -329,6 +331,7 @@ void TutorialManager::SkipTutorial() {
   if (!PlayerDataPref::FirstOpen()) {
     PlayerDataPref::SetFirstOpen(true);
     GameTracking::TrackFirstOpen();
+    Tern_Library::NET::AdsManager::ShowBanner();
   }
   Click();
   FadeOutPanel(welcome.get(), 0.2f);

@@ -4,6 +4,7 @@
 // midnight. Each run is its own process, as a player starts the game.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/app/Engine.h"
@@ -15,8 +16,16 @@
 
 namespace {
 
-// Three days take about 15 s in a release build and under 2 minutes under the sanitizers.
-constexpr int kDays = 3;
+// Three days take about 15 s in a release build and under 2 minutes under the sanitizers;
+// GROCER_AUTOPLAY_DAYS plays more (scripts/autoplay-days plays a month).
+int Days() {
+  const char* n = std::getenv("GROCER_AUTOPLAY_DAYS");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 3;
+}
+
+// Litter a store that is kept clean may have on its floor at any moment: a little more than the
+// clutter that empties the clean-store gauge.
+constexpr int kMostLitter = 20;
 
 std::optional<engine::Json> RunGrocer(const std::string& args, const std::filesystem::path& report) {
   auto run = grocer::testing::RunGrocer("--headless " + args, report);
@@ -57,23 +66,30 @@ engine::Json WithoutWallClock(const engine::Json& j) {
 }
 
 TEST(AutoPlayTest, FreshInstallPlaysWholeDaysAndTheBooksBalance) {
+  const int days = Days();
   grocer::testing::TempDir dir;
   auto report =
-      RunGrocer("--autoplay --days " + std::to_string(kDays) + " --seed 1 --data-dir " + (dir.path() / "data").string(),
+      RunGrocer("--autoplay --days " + std::to_string(days) + " --seed 1 --data-dir " + (dir.path() / "data").string(),
                 dir.path() / "r.json");
   ASSERT_TRUE(report);
   const std::string text = report->Dump(2);
   EXPECT_EQ(report->Find("errors")->size(), 0u) << text;
-  EXPECT_EQ(Number(*report, "daysCompleted"), kDays) << text;
-  EXPECT_EQ(Number(*report, "day"), kDays) << text;
-  EXPECT_GT(Number(*report, "customersServed"), 20 * kDays) << text;
+  EXPECT_EQ(Number(*report, "daysCompleted"), days) << text;
+  EXPECT_EQ(Number(*report, "day"), days) << text;
+  EXPECT_GT(Number(*report, "customersServed"), 20 * days) << text;
+  // Customers come on every day, the tutorial's first one too.
+  const engine::Json* byDay = report->Find("customersByDay");
+  ASSERT_TRUE(byDay && byDay->isArray()) << text;
+  ASSERT_EQ(byDay->size(), static_cast<size_t>(days)) << text;
+  for (const engine::Json& day : byDay->items()) EXPECT_GT(day.AsNumber(), 10) << "customers every day: " << text;
   EXPECT_GT(Number(*report, "autoplay.salesByCard"), 0) << text;
   EXPECT_GT(Number(*report, "autoplay.salesByCash"), 0) << text;
   EXPECT_GT(Number(*report, "autoplay.orders"), 0) << text;
   EXPECT_GT(Number(*report, "levelUps"), 0) << text;
-  EXPECT_EQ(Number(*report, "autoplay.actions.endDay"), kDays) << text;
+  EXPECT_EQ(Number(*report, "autoplay.actions.endDay"), days) << text;
   EXPECT_GE(Number(*report, "licencesOwned"), 2) << text;
   EXPECT_GE(Number(*report, "autoplay.actions.hireCashier"), 1) << "the store grows a cashier: " << text;
+  EXPECT_LE(Number(*report, "trash"), kMostLitter) << "the store is kept clean: " << text;
   EXPECT_TRUE(Flag(*report, "audit", "moneyBalances")) << text;
   EXPECT_TRUE(Flag(*report, "audit", "unitsBalance")) << text;
   EXPECT_GT(Number(*report, "audit.unitsSold"), 0) << text;

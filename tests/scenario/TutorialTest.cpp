@@ -3,10 +3,12 @@
 // its end; a restart in the middle of the ordering and the licence steps goes back to the
 // computer step and is played on from there; the licence steps wait for 40 dollars; a restart
 // at the first serving step sends the scripted customers once; the skip on the welcome panel
-// ends the tutorial at once. Each test steps until a condition holds within a cap of frames.
+// ends the tutorial at once; closing the welcome panel starts the banner on the first run only. Each test steps until a
+// condition holds within a cap of frames.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "src/customers/Customer.h"
 #include "src/customers/CustomerController.h"
 #include "src/hud/UIController.h"
+#include "src/tern_library/ads/AdsManager.h"
 #include "src/tutorial/LanguagePanel.h"
 #include "src/tutorial/NotiInfo.h"
 #include "src/tutorial/TutorialManager.h"
@@ -160,5 +163,24 @@ TEST_F(TutorialTest, TheLanguageChoiceThenTheSkipEndsTheTutorial) {
   EXPECT_EQ(Pointed(), nullptr);
   EXPECT_FALSE(input.Press("SkipTutorial")) << "the control is gone with its panel";
 }
+
+/// Closing the welcome panel (by its button or by the skip), on the first run or a later one.
+class WelcomeBannerTest : public TutorialTest, public ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+TEST_P(WelcomeBannerTest, StartsTheBannerOnTheFirstRunOnly) {
+  using Tern_Library::NET::AdsManager;
+  const auto [closer, firstRun] = GetParam();
+  grocer::testing::PlayerInput input(*engine);
+  PlayerDataPref::SetFirstOpen(!firstRun);
+  AdsManager::HideBanner();
+  StartAt(TutorialManager::Welcome);
+  Step(15);
+  ASSERT_TRUE(input.Press(closer));
+  EXPECT_EQ(AdsManager::bannerShowing(), firstRun);
+  EXPECT_TRUE(PlayerDataPref::FirstOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, WelcomeBannerTest,
+                         ::testing::Combine(::testing::Values("HideWelCome", "SkipTutorial"), ::testing::Bool()));
 
 }  // namespace

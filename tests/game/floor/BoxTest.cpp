@@ -1,10 +1,12 @@
-// Card boxes and pools: packing positions, putting units back, the reward countdown, clearing
-// empty boxes, and pools handing back the oldest returned object, reset.
+// Card boxes and pools: packing positions, putting units back, the reward countdown and the
+// on-screen marker of its label, clearing empty boxes, and pools handing back the oldest returned
+// object, reset.
 #include <gtest/gtest.h>
 
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Camera.h"
 #include "engine/ui/Label.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/ProductSOData.h"
@@ -14,6 +16,8 @@
 #include "src/floor/DeliveryManager.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
+#include "src/indicators/DirectionIndicator.h"
+#include "src/indicators/DirectionIndicatorRegistry.h"
 #include "src/player/Player.h"
 #include "tests/support/GameplayScene.h"
 
@@ -136,6 +140,43 @@ TEST_F(BoxTest, RewardBoxCountsDownInRealTimeAndLeaves) {
   EXPECT_LT(engine->time().unscaledTime(), 92);
   EXPECT_FALSE(delivery->haveRewardBox);
   EXPECT_TRUE(loader().Boxes().empty());
+}
+
+TEST_F(BoxTest, RewardBoxLabelIsMarkedAtTheScreenEdgeWhileOutOfView) {
+  using Indicators::DirectionIndicatorRegistry;
+  using Indicators::IndicatorKind;
+  engine::SceneNode& eye = engine::Camera::Main()->node();
+  const engine::Vec3 ahead(eye.forward().x, 0, eye.forward().z);
+  const auto floorAt = [&](float metres) {
+    const engine::Vec3 p = eye.position() + glm::normalize(ahead) * metres;
+    return engine::Vec3(p.x, 0.3f, p.z);
+  };
+  CardBox* box = pool().SpawnCardBox("Box15x15x15", floorAt(-4), engine::Quat(1, 0, 0, 0), nullptr);
+  box->Init(&Product("WholeMilk"), true, 90);
+  Step(2);
+  auto& registry = *DirectionIndicatorRegistry::Instance();
+  engine::SceneNode* label = &box->boxReward->node();
+  auto* marker = registry.Find(label, IndicatorKind::HideWaypoint2);
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->pointing) << "behind the player";
+  EXPECT_TRUE(marker->node().child(0)->activeSelf());
+  box->boxReward->StartCountDown();
+  EXPECT_EQ(std::count_if(registry.markers().begin(), registry.markers().end(),
+                          [&](const auto& m) { return m && m->target.get() == label; }),
+            1)
+      << "one marker per label";
+
+  box->node().SetPosition(floorAt(3));
+  Step(2);
+  EXPECT_FALSE(marker->pointing) << "in view";
+  EXPECT_FALSE(marker->node().child(0)->activeSelf());
+
+  box->node().SetPosition(floorAt(-4));
+  Step(2);
+  ASSERT_TRUE(marker->pointing);
+  box->ChangeToNormalBox();
+  Step(2);
+  EXPECT_FALSE(marker->pointing) << "an ordinary box is not marked";
 }
 
 }  // namespace
