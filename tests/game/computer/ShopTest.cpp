@@ -277,6 +277,18 @@ TEST_F(ShopTest, APurchaseIsReportedOnceFromItsClickToItsSuccessAndAFailureByIts
   AdsManager::OpenAdAction = Tern_Library::NET::EOAAction::NONE;
 }
 
+TEST_F(ShopTest, TheOffersGiveWayToABusyNoteWhileAPurchaseIsOnItsWay) {
+  const std::string page = "Computer/MainContent/Pages/ShopPage/";
+  store().SetPendingSeconds(2);
+  store().Script(sdk::SandboxAnswer::PendingThenApprove);
+  BuyInShop("EnergySmall");
+  EXPECT_TRUE(Visible(page + "Busy"));
+  EXPECT_FALSE(Visible(page + "Offers")) << "no second purchase while one is on its way";
+  ASSERT_TRUE(AwaitFinal());
+  EXPECT_TRUE(Visible(page + "Offers"));
+  EXPECT_FALSE(Visible(page + "Busy"));
+}
+
 class ShopRestartTest : public grocer::testing::HudTest {
  protected:
   void SetUp() override {}
