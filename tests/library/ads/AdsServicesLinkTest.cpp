@@ -1,5 +1,6 @@
-// What the ads facade's events and paid impressions become once the program connects it to the
-// services: analytics events with their parameters, and revenue records at attribution.
+// What the ads facade and the services do for each other once the program connects them: ad
+// events and paid impressions become analytics events with their parameters and revenue records
+// at attribution, and coming back from the review sheet shows no app-open ad.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "sdk/attribution/AttributionService.h"
 #include "sdk/remoteconfig/ServicePlatform.h"
 #include "src/tern_library/ads/AdsServicesLink.h"
+#include "src/tern_library/services/AppReviewAndroid.h"
 #include "src/tern_library/services/RemoteConfig.h"
 #include "tests/library/ads/AdsFixture.h"
 
@@ -22,13 +24,14 @@ using Tern_Library::NET::AdsServicesLink;
 using Tern_Library::NET::RemoteConfig;
 using Row = std::pair<std::string, std::string>;
 
-class AdsAnalyticsTest : public AdsTest {
+class AdsServicesLinkTest : public AdsTest {
  protected:
   void SetUp() override {
     sdk::ServicePlatform::Of(*engine).SetProfile({sdk::DependencyStatus::Available, 0});
     engine->scenes().active().CreateNode("Services")->AddComponent<RemoteConfig>();
     AdsServicesLink::Connect();
-    Start(ScriptedProfile(), Network(0), AdsConfig("", R"(, "banner": {"isShow": true, "isAutoShow": false})"));
+    Start(ScriptedProfile(), Network(0),
+          AdsConfig("", R"(, "banner": {"isShow": true, "isAutoShow": false}, "openApp": {"isShowWhenResume": true})"));
     ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedReady(); }, 300));
     seen_ = Rows().size();
   }
@@ -58,7 +61,7 @@ class AdsAnalyticsTest : public AdsTest {
   size_t seen_ = 0;
 };
 
-TEST_F(AdsAnalyticsTest, AWatchedRewardedVideoSendsItsEventsAndItsImpressionWithThePlacement) {
+TEST_F(AdsServicesLinkTest, AWatchedRewardedVideoSendsItsEventsAndItsImpressionWithThePlacement) {
   bool paid = false;
   AdsManager::ShowRewardVideo("X2Time", [&] { paid = true; });
   ASSERT_TRUE(StepUntil([&] { return paid; }, 600));
@@ -80,7 +83,7 @@ TEST_F(AdsAnalyticsTest, AWatchedRewardedVideoSendsItsEventsAndItsImpressionWith
   EXPECT_EQ(revenue[0].network, "Test Net");
 }
 
-TEST_F(AdsAnalyticsTest, ABannerImpressionCarriesNoPlacement) {
+TEST_F(AdsServicesLinkTest, ABannerImpressionCarriesNoPlacement) {
   AdsManager::ShowBanner();
   ASSERT_TRUE(StepUntil([this] { return !sandbox().banners().empty(); }, 300));
   Step(10);
@@ -90,6 +93,23 @@ TEST_F(AdsAnalyticsTest, ABannerImpressionCarriesNoPlacement) {
             R"("currency":"USD","ad_source":"Test Net"})");
   EXPECT_EQ(ParamsOf(rows, "tern_ad_impression_banner"), "{}");
   EXPECT_EQ(sdk::AttributionService::Of(*engine).adRevenue().size(), 1u);
+}
+
+TEST_F(AdsServicesLinkTest, BackFromTheReviewSheetNoAppOpenAdShowsButTheNextResumeShowsOne) {
+  const auto resume = [this] {
+    engine->SetPaused(true);
+    engine->SetPaused(false);
+    Step(5);
+  };
+  resume();  // the first resume is the start itself
+  ASSERT_TRUE(StepUntil([] { return AdsManager::IsOpenAppReady(); }, 300));
+  Tern_Library::IAR::AppReviewAndroid::ShowReview();
+  EXPECT_EQ(AdsManager::OpenAdAction, Tern_Library::NET::EOAAction::RATE);
+  resume();
+  EXPECT_FALSE(Panel());
+  EXPECT_EQ(AdsManager::OpenAdAction, Tern_Library::NET::EOAAction::NONE);
+  resume();
+  EXPECT_TRUE(Panel()) << "an ordinary resume shows the app-open ad";
 }
 
 }  // namespace
