@@ -34,6 +34,7 @@
 #include "src/coordinator/GameSetup.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/ads/AdsRunStats.h"
+#include "src/tern_library/ads/AdsServicesLink.h"
 #include "src/tern_library/services/RemoteConfig.h"
 
 namespace grocer {
@@ -120,6 +121,7 @@ bool GameApp::Boot() {
   // The ads run on the sandbox services from the first scene on, with the built-in documents
   // until remote ones arrive.
   Tern_Library::NET::AdsManager::Preload();
+  Tern_Library::NET::AdsServicesLink::Connect();
   // Remote documents go to the facade as they arrive; a new network document takes effect at the
   // next start, since the tier already runs.
   using Tern_Library::NET::AdsManager;

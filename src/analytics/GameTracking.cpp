@@ -1,6 +1,8 @@
 #include "src/analytics/GameTracking.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 #include <iterator>
 
 #include "engine/app/Engine.h"
@@ -64,14 +66,16 @@ void GameTracking::SetUserProperty() {
 }
 
 void GameTracking::IAPSuccessTracking(const std::string& position, const std::string& type,
-                                      const std::string& productId, double price, const std::string& currency) {
-  engine::LogDebug("IAP_success position={} type={} product={} price={} currency={}", position, type, productId, price,
-                   currency);
+                                      const std::string& productId, double price, const std::string& currency,
+                                      const std::string& location) {
+  engine::LogDebug("IAP_success position={} type={} product={} price={} currency={} location={}", position, type,
+                   productId, price, currency, location);
   FirebaseEvent::LogEvent("IAP_success", {{"position", position},
                                           {"type", type},
                                           {"package_id", productId},
                                           {"value", fmt::format("{}", price)},
-                                          {"currency", currency}});
+                                          {"currency", currency},
+                                          {"location", location}});
 }
 
 void GameTracking::LevelStart() {
@@ -125,11 +129,12 @@ void GameTracking::ShopStart(const std::string& value) {
 }
 
 void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos) {
-  const float spent = CommonHelper::RoundToNearest(UIComputer::UIStoreController::spendCash, 2);
+  // Rounded in double precision: a float widened afterwards would send 38.400001525878906.
+  const double spent = std::round(static_cast<double>(UIComputer::UIStoreController::spendCash) * 100.0) / 100.0;
   engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos, spent, UIComputer::UIStoreController::area);
-  LogWithProperties(trackName, {{"location", pos},
-                                {"area_item_quantity_price", UIComputer::UIStoreController::area},
-                                {"cash_spend", static_cast<double>(spent)}});
+  LogWithProperties(
+      trackName,
+      {{"location", pos}, {"area_item_quantity_price", UIComputer::UIStoreController::area}, {"cash_spend", spent}});
 }
 
 void GameTracking::SetPriceSuccess(const std::string& iName, float iProfit, int iSpend) {

@@ -55,10 +55,11 @@ class GameTracking {
   static void TutorialStepDone(const std::string& value);
   /// The language panel closed during the first tutorial step.
   static void SetLanguage();
-  /// A purchase was granted: "IAP_success" with where it was asked for, its product, price and
-  /// currency.
+  /// A purchase was granted: "IAP_success", once per purchase, with the out-of-resources
+  /// suggestion that led to it (`position`), its product, price and currency, and the window it
+  /// was bought in (`location`, as the purchase's click and failure events name it).
   static void IAPSuccessTracking(const std::string& position, const std::string& type, const std::string& productId,
-                                 double price, const std::string& currency);
+                                 double price, const std::string& currency, const std::string& location);
   /// Reports the saved drop-tracking counter's point ("drop_tracking").
   static void TrackDrop();
   /// A funnel point was reached: reported, and the counter moved past it, only when the counter

@@ -2,13 +2,22 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Label.h"
+#include "src/coordinator/GameManager.h"
+#include "src/core/PlayerDataPref.h"
 #include "src/tern_library/ads/AdsManager.h"
+#include "src/tern_library/ads/ConstValue.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/services/IAPManager.h"
 
 namespace Game::Scripts::UIComputer {
 
 using Tern_Library::IAP::IAPManager;
+
+namespace {
+void Click() {
+  if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
+}
+}  // namespace
 
 void ShopIAPItem::OnEnable() {
   if (type == ShopItemType::RemoveAds && Tern_Library::NET::AdsManager::IsRemoveAds()) node().SetActive(false);
@@ -25,13 +34,30 @@ void ShopIAPItem::Start() {
 }
 
 void ShopIAPItem::BuyProduct() {
-  if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
+  Click();
   if (productId.empty()) return;
   IAPManager::PurchaseProduct(kPosition, productId);
 }
 
+void ShopIAPItem::RewardEnergy(int value) {
+  Click();
+  if (auto* gm = GameManager::instance)
+    gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::FreeEnergy,
+                      [value] { PlayerDataPref::userData().AddE(value); });
+}
+
+void ShopIAPItem::RewardMoney(int value) {
+  Click();
+  if (auto* gm = GameManager::instance)
+    gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::FreeMoney,
+                      [value] { PlayerDataPref::userData().AddCash(static_cast<float>(value)); });
+}
+
 void ShopIAPItem::RegisterMethods() {
-  engine::ComponentRegistry::Global().RegisterMethod("BuyProduct", &ShopIAPItem::BuyProduct);
+  auto& r = engine::ComponentRegistry::Global();
+  r.RegisterMethod("BuyProduct", &ShopIAPItem::BuyProduct);
+  r.RegisterMethod("RewardEnergy", &ShopIAPItem::RewardEnergy);
+  r.RegisterMethod("RewardMoney", &ShopIAPItem::RewardMoney);
 }
 
 }  // namespace Game::Scripts::UIComputer

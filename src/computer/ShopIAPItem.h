@@ -1,6 +1,7 @@
 #pragma once
 // One offer of the shop tab: a pack of cash or energy, or the removal of ads, sold through the
-// store at the store's price. The remove-ads offer hides itself once ads are removed.
+// store at the store's price, or free cash or energy for a rewarded video (the amount is the
+// argument of its button). The remove-ads offer hides itself once ads are removed.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -27,6 +28,10 @@ class ShopIAPItem : public engine::Component {
   void OnEnable() override;
   void Start() override;
   void BuyProduct();
+  /// A rewarded video, then `value` energy once it has been watched to the end.
+  void RewardEnergy(int value);
+  /// A rewarded video, then `value` dollars once it has been watched to the end.
+  void RewardMoney(int value);
 
   static void RegisterMethods();
 

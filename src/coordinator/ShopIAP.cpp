@@ -51,7 +51,8 @@ void ShopIAP::OnPurchaseComplete(const IAPPurchaseResult& result) {
   if (result.Result == R::Complete) {
     const auto& store = result.PurchasedProduct;
     GameTracking::IAPSuccessTracking(Tern_Library::NET::ConstValue::currentPosition, "", result.ProductId,
-                                     store ? store->localizedPrice : 0.0, store ? store->isoCurrencyCode : "");
+                                     store ? store->localizedPrice : 0.0, store ? store->isoCurrencyCode : "",
+                                     result.Position);
     if (hud) hud->ShowMessage("_purchaseComplete", hud->green);
     return;
   }

@@ -1,7 +1,8 @@
 // The shop tab and the sandbox store's test-purchase sheet drawn in a real window over the
 // gameplay scene (run under xvfb-run): the player opens the shop from the add-cash button, buys a
-// pack on the sheet with its test card, then removes ads, whose offer is gone afterwards. Every
-// text shown fits its box. GROCER_SHOTS=<folder> keeps a PNG of each step for a look.
+// pack on the sheet with its test card, waits for a slow card, then removes ads, whose offer is
+// gone afterwards. Every text shown fits its box. GROCER_SHOTS=<folder> keeps a PNG of each step
+// for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -102,6 +103,16 @@ TEST_F(ShopRenderTest, APlayerBuysOnTheTestSheetAndRemovesAds) {
   ASSERT_TRUE(Press(std::string(kSheet) + "BtnCancel"));
   Step(60);
   EXPECT_EQ(user.energy, energy);
+
+  // A slow card: the offers wait behind a note until the payment goes through.
+  ASSERT_TRUE(Press(std::string(kOffers) + "EnergySmall/BtnBuy"));
+  Step();
+  ASSERT_TRUE(Press(std::string(kSheet) + "BtnSlowApprove"));
+  Step(5);
+  for (const auto& p : Draw("busy", "HUD/Computer/MainContent/Pages/ShopPage/Busy")) ADD_FAILURE() << p;
+  EXPECT_EQ(Text("HUD/Computer/MainContent/Pages/ShopPage/Busy"), "Connecting to the store\u2026");
+  ASSERT_TRUE(StepUntil([&] { return user.energy > energy; }, 60 * 10));
+  EXPECT_TRUE(Find(std::string(kOffers) + "EnergySmall")->activeInHierarchy());
 
   ASSERT_TRUE(Press(std::string(kOffers) + "RemoveAds/BtnBuy"));
   Step();

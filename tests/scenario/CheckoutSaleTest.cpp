@@ -16,6 +16,7 @@
 #include "src/customers/SalesTotals.h"
 #include "src/hud/UIController.h"
 #include "tests/support/CustomerScene.h"
+#include "tests/support/EventJournal.h"
 
 namespace {
 
@@ -158,6 +159,8 @@ TEST_F(CheckoutSaleTest, EveryWayOfPayingThroughTheTill) {
 }
 
 TEST_F(CheckoutSaleTest, TenCustomersOneAfterAnotherAddUp) {
+  using grocer::testing::EventJournal;
+  EventJournal journal(*engine);
   Checkout& c = checkout(2);
   const float startMoney = user().money;
   const int startExp = user().storeExp;
@@ -203,6 +206,11 @@ TEST_F(CheckoutSaleTest, TenCustomersOneAfterAnotherAddUp) {
   Step(30);
   EXPECT_EQ(player().state, Character::Player::STATE::IDLE);
   EXPECT_EQ(PlayerDataPref::checkoutProperty().customer_number, 0) << "the visit was reported and closed";
+  const auto visits = EventJournal::Only(journal.New(), "checkout_end");
+  ASSERT_EQ(visits.size(), 1u);
+  EXPECT_EQ(EventJournal::Param(visits[0], "customer_number"), "10");
+  EXPECT_NEAR(std::stod(EventJournal::Param(visits[0], "cash_earned")), sold, 1e-2);
+  EXPECT_GT(std::stod(EventJournal::Param(visits[0], "checkout_time")), 10) << "ten sales take a while";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and ads documents: the offer's button starts a test video, nothing is paid while it plays, and
 // once it has been watched to the end and closed the reward is paid exactly once. Plays: the
 // double-speed boost, the doubled level-up reward, free cash and free energy from the suggestion,
-// and renaming the store.
+// renaming the store, and the shop's free cash and free energy.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,6 +78,15 @@ TEST_F(RewardedOffersTest, EachOfferPaysOnceAfterItsVideoIsWatched) {
          Type("SetNamePopup/Panel/NameField", "Corner Shop");
        },
        "SetNamePopup/Panel/BtnConfirm", [] { return PlayerDataPref::StoreName() == "Corner Shop"; }},
+      {"free cash in the shop",
+       [&] {
+         ASSERT_TRUE(Tap("BtnAddCash"));
+         Step(30);
+         money = user().money;
+       },
+       "Computer/MainContent/Pages/ShopPage/Offers/FreeCash/BtnWatch", [&] { return user().money == money + 100; }},
+      {"free energy in the shop", [&] { energy = user().energy; },
+       "Computer/MainContent/Pages/ShopPage/Offers/FreeEnergy/BtnWatch", [&] { return user().energy == energy + 10; }},
   };
   int64_t granted = 0;
   for (const Offer& o : offers) {

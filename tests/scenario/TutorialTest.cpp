@@ -23,6 +23,7 @@
 #include "src/tutorial/LanguagePanel.h"
 #include "src/tutorial/NotiInfo.h"
 #include "src/tutorial/TutorialManager.h"
+#include "tests/support/EventJournal.h"
 #include "tests/support/GameplayScene.h"
 #include "tests/support/PlayerInput.h"
 
@@ -74,7 +75,9 @@ class TutorialTest : public grocer::testing::GameplayTest {
 };
 
 TEST_F(TutorialTest, FreshInstallIsPlayedToTheEndWithOneEventPerStep) {
+  using grocer::testing::EventJournal;
   StepEvents events;
+  EventJournal journal(*engine);
   Play();
   StartAt(TutorialManager::SetLanguage);  // a fresh install's step
   EXPECT_TRUE(tutorial().languagePanel->shown()) << "a new player chooses a language first";
@@ -89,6 +92,25 @@ TEST_F(TutorialTest, FreshInstallIsPlayedToTheEndWithOneEventPerStep) {
   EXPECT_TRUE(tutorial().secondsToComplete.has_value());
   EXPECT_EQ(Pointed(), nullptr);
   EXPECT_EQ(Objective(), "");
+
+  // What analytics received: every step left, with its name; the first run's opening in order;
+  // and the core loop's events of the first day.
+  const auto sent = journal.New();
+  const auto steps = EventJournal::Only(sent, "tutorial_step_done");
+  ASSERT_EQ(steps.size(), 24u);
+  for (int s = 0; s < TutorialManager::kCompleteTutorial; ++s)
+    EXPECT_EQ(EventJournal::Param(steps[static_cast<size_t>(s)], "value"), TutorialManager::StepName(s));
+  std::vector<std::string> opening;
+  for (const auto& e : sent)
+    if (e.name == "start_game" || e.name == "level_start" || e.name == "day_start" ||
+        (e.name == "drop_tracking" && opening.size() == 3))
+      opening.push_back(e.name == "drop_tracking" ? "drop_tracking " + EventJournal::Param(e, "value") : e.name);
+  ASSERT_GE(opening.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(opening.begin(), opening.begin() + 4),
+            (std::vector<std::string>{"start_game", "level_start", "day_start", "drop_tracking welcome"}));
+  for (const char* name : {"set_language", "take_box", "open_box", "place_item_to_shelf", "set_price_success",
+                           "checkout_start", "checkout_end", "shop_start", "shop_end"})
+    EXPECT_FALSE(EventJournal::Only(sent, name).empty()) << name;
 }
 
 TEST_F(TutorialTest, RestartInTheOrderingStepsGoesBackToTheComputerAndPlaysOn) {

@@ -9,6 +9,7 @@
 #include "engine/json/JsonFields.h"
 #include "engine/scene/Scene.h"
 #include "sdk/billing/SandboxBilling.h"
+#include "src/tern_library/services/FirebaseEvent.h"
 #include "src/tern_library/services/PurchaseLedger.h"
 
 namespace Tern_Library::IAP {
@@ -18,12 +19,13 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The analytics events of a purchase; the analytics service reads them from the log until it
-// has a sink of its own.
-void Track(const std::string& name, const std::vector<std::pair<const char*, std::string>>& params) {
-  std::string text;
-  for (const auto& [key, value] : params) text += fmt::format(" {}={}", key, value);
-  engine::LogDebug("analytics {}{}", name, text);
+using Parameter = NET::FirebaseEvent::Parameter;
+
+double PriceOf(const IAPPurchaseResult& result) {
+  return result.PurchasedProduct ? result.PurchasedProduct->localizedPrice : 0.0;
+}
+std::string CurrencyOf(const IAPPurchaseResult& result) {
+  return result.PurchasedProduct ? result.PurchasedProduct->isoCurrencyCode : std::string();
 }
 }  // namespace
 
@@ -192,7 +194,8 @@ void IAPManager::PurchaseProduct(const std::string& position, const std::string&
   result.ProductId = productId;
   if (!_iapManager) {
     result.Result = IAPPurchaseResult::EResult::WrongInstance;
-    Track("IAP_failed", {{"location", position}, {"error_name", Name(result.Result)}});
+    NET::FirebaseEvent::LogEvent("IAP_failed",
+                                 std::vector<Parameter>{{"location", position}, {"error_name", Name(result.Result)}});
     PurchaseResultListener.Invoke(result);
     return;
   }
@@ -207,32 +210,28 @@ void IAPManager::PurchaseProduct(const std::string& position, const std::string&
   PurchaseProductListener.Invoke();
   const IAPProductStats* entry = Product(productId);
   const sdk::StoreProduct* store = m.StoreProductOf(productId);
-  Track("IAP_click", {{"location", position},
-                      {"package_id", entry ? entry->TrackingId() : productId},
-                      {"value", fmt::format("{}", store ? store->localizedPrice : 0.0)},
-                      {"currency", store ? store->isoCurrencyCode : ""}});
+  NET::FirebaseEvent::LogEvent("IAP_click",
+                               std::vector<Parameter>{{"location", position},
+                                                      {"package_id", entry ? entry->TrackingId() : productId},
+                                                      {"value", store ? store->localizedPrice : 0.0},
+                                                      {"currency", store ? store->isoCurrencyCode : ""}});
 }
 
 void IAPManager::RaisedPurchaseResult(const IAPPurchaseResult& result, bool isTracking) {
   using R = IAPPurchaseResult::EResult;
-  if (isTracking) {
+  // "IAP_success" is the game's to send, with where the player was when the purchase began; the
+  // grant listeners report the revenue.
+  if (isTracking && result.Result == R::PurchaseFailed) {
     const std::string packageId = result.Product ? result.Product->TrackingId() : result.ProductId;
-    const std::string value =
-        fmt::format("{}", result.PurchasedProduct ? result.PurchasedProduct->localizedPrice : 0.0);
-    const std::string currency = result.PurchasedProduct ? result.PurchasedProduct->isoCurrencyCode : "";
-    if (result.Result == R::Complete) {
-      Track("IAP_success",
-            {{"location", result.Position}, {"package_id", packageId}, {"value", value}, {"currency", currency}});
-    } else if (result.Result == R::PurchaseFailed) {
-      Track("IAP_failed",
-            {{"location", result.Position},
-             {"package_id", packageId},
-             {"value", value},
-             {"error_name", sdk::Name(result.PurchaseFailureReason.value_or(sdk::PurchaseFailureReason::Unknown))},
-             {"currency", currency}});
-    } else if (result.Result != R::Pending) {
-      Track("IAP_failed", {{"location", result.Position}, {"error_name", Name(result.Result)}});
-    }
+    const auto reason = result.PurchaseFailureReason.value_or(sdk::PurchaseFailureReason::Unknown);
+    NET::FirebaseEvent::LogEvent("IAP_failed", std::vector<Parameter>{{"location", result.Position},
+                                                                      {"package_id", packageId},
+                                                                      {"value", PriceOf(result)},
+                                                                      {"error_name", sdk::Name(reason)},
+                                                                      {"currency", CurrencyOf(result)}});
+  } else if (isTracking && result.Result != R::Complete && result.Result != R::Pending) {
+    NET::FirebaseEvent::LogEvent(
+        "IAP_failed", std::vector<Parameter>{{"location", result.Position}, {"error_name", Name(result.Result)}});
   }
   PurchaseResultListener.Invoke(result);
   engine::LogInfo("IAP call buy product {} result: {}", result.ProductId, Name(result.Result));

@@ -1,7 +1,9 @@
 #pragma once
 // Sells the game's in-app products through the store: registers the catalogue, starts
 // purchases, turns every store answer into one IAPPurchaseResult for the listeners, counts what
-// the user bought ("UserPurchaseData") and gives the shop its price strings.
+// the user bought ("UserPurchaseData") and gives the shop its price strings. Clicks and failures
+// go to analytics from here ("IAP_click", "IAP_failed"); a success is reported once, by the game
+// that grants it, since only the game knows what led the player to buy.
 //
 // A completed purchase is granted through the game's grant handler inside the purchase ledger:
 // the token's row and what the grant changed reach the player's store in one commit, and only

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "sdk/ads/AdSandbox.h"
+#include "sdk/ads/TestAdPresenter.h"
 #include "src/computer/TextLocalizedChange.h"
 #include "src/coordinator/DayNightCycle.h"
 #include "src/customers/SalesTotals.h"
@@ -287,6 +289,56 @@ TEST_F(CashierTest, ACashierFinishesTheSaleInHandBeforeLeaving) {
   ASSERT_TRUE(StepUntil([&] { return !b.node().activeSelf(); }, kWalkFrames));
   EXPECT_EQ(b.state, Business::State::None) << "back in the pool";
   EXPECT_FALSE(b.agent->enabled());
+}
+
+// The free candidate hired through a real test video of the sandbox, on the game's own profile and
+// documents: closed early it hires nobody, watched to the end it hires once.
+class FreeCashierVideoTest : public grocer::testing::CashierSceneTest {
+ protected:
+  void SetUp() override {
+    sdk::AdSandbox::Of(*engine).SetLockstep(true);
+    ASSERT_TRUE(AdsManager::Preload());
+    Load();
+  }
+  bool VideoOnScreen() { return sdk::TestAdPresenter::Require(*engine)->fullscreenPanel() != nullptr; }
+  void Watch() {
+    ASSERT_TRUE(StepUntil([] { return AdsManager::IsRewardedReady(); }, 60 * 30));
+    PressUi("HUD/HireCashierPopup/Content/Reward/BtnWatch");
+    ASSERT_TRUE(StepUntil([this] { return VideoOnScreen(); }, 10));
+  }
+};
+
+TEST_F(FreeCashierVideoTest, ClosedEarlyHiresNobodyAndWatchedToTheEndHiresOnce) {
+  BuyHiring();
+  ASSERT_TRUE(WaitForCandidates(3));
+  Business* free = CandidatePriced(0);
+  ASSERT_TRUE(free);
+  OpenPopupFor(*free);
+  const float money = user().money;
+  const int energy = user().energy;
+
+  ASSERT_NO_FATAL_FAILURE(Watch());
+  Step(60);
+  PressUi("TestAds/TestAdFullscreen/BtnClose");
+  Step(60 * 3);
+  EXPECT_FALSE(VideoOnScreen());
+  EXPECT_EQ(free->state, Business::State::Waiting) << "no reward, no cashier";
+  EXPECT_EQ(checkout(1).state, Checkout::STATE::NONE);
+  EXPECT_TRUE(popup().shown()) << "the offer stays open";
+
+  ASSERT_NO_FATAL_FAILURE(Watch());
+  Step(60 * 5);
+  EXPECT_EQ(free->state, Business::State::Waiting) << "nothing while it plays";
+  ASSERT_TRUE(StepUntil([this] { return !VideoOnScreen(); }, 60 * 20));
+  Step(2);
+  EXPECT_EQ(free->state, Business::State::Checkout);
+  EXPECT_EQ(checkout(1).CurrentCashier.get(), free);
+  EXPECT_EQ(records().size(), 1u);
+  EXPECT_FALSE(popup().shown());
+  EXPECT_EQ(user().money, money);
+  EXPECT_EQ(user().energy, energy);
+  EXPECT_EQ(AdsManager::Stats().rewardsGranted, 1);
+  EXPECT_EQ(AdsManager::Stats().rewardedShown, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // purchase that pays the cart and hands it to the delivery.
 #include <gtest/gtest.h>
 
+#include "engine/locale/NumberFormat.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
 #include "src/computer/Cart.h"
@@ -16,6 +17,7 @@
 #include "src/hud/SuggestPanel.h"
 #include "src/tern_library/ads/ConstValue.h"
 #include "src/tutorial/TutorialManager.h"
+#include "tests/support/EventJournal.h"
 #include "tests/support/HudScene.h"
 
 using namespace Game::Scripts;
@@ -138,6 +140,7 @@ TEST_F(OrderingTest, CartMergesLinesAndKeepsItsRowsAndTotalInStep) {
 }
 
 TEST_F(OrderingTest, BuyingPaysTheCartHandsItToTheDeliveryAndClosesTheComputer) {
+  grocer::testing::EventJournal journal(*engine);
   const float spentBefore = UIStoreController::spendCash;
   const size_t logBefore = UIStoreController::area.size();
   ASSERT_TRUE(Tap(RowPath(0) + "/BtnPlus"));
@@ -163,9 +166,18 @@ TEST_F(OrderingTest, BuyingPaysTheCartHandsItToTheDeliveryAndClosesTheComputer) 
   EXPECT_TRUE(cart().datas.empty());
   EXPECT_FALSE(computer().IsOpen());
   EXPECT_EQ(computer().ordersPlaced, 1);
+  // The visit is reported as the computer closes, with everything bought and spent.
+  const auto visits = grocer::testing::EventJournal::Only(journal.New(), "shop_end");
+  ASSERT_EQ(visits.size(), 1u);
+  EXPECT_EQ(grocer::testing::EventJournal::Param(visits[0], "location"), "computer");
+  EXPECT_EQ(grocer::testing::EventJournal::Param(visits[0], "area_item_quantity_price"), UIStoreController::area);
+  EXPECT_NE(visits[0].params.find(R"("cash_spend":)" + engine::NumberFormat::General(UIStoreController::spendCash)),
+            std::string::npos)
+      << "a number, not text: " << visits[0].params;
 }
 
 TEST_F(OrderingTest, TooLittleMoneyOffersTheSuggestionAndChangesNothing) {
+  grocer::testing::EventJournal journal(*engine);
   cart().AddItem(Item("BottledWater"), 4);  // $48 against $40
   ASSERT_TRUE(Tap(std::string(kStore) + "/CartPanel/BtnBuy"));
   EXPECT_FLOAT_EQ(user().money, 40);
@@ -177,6 +189,10 @@ TEST_F(OrderingTest, TooLittleMoneyOffersTheSuggestionAndChangesNothing) {
   EXPECT_TRUE(Visible("SuggestPanel/MoneyContent"));
   EXPECT_FALSE(Visible("SuggestPanel/EnergyContent"));
   EXPECT_EQ(Tern_Library::NET::ConstValue::currentPosition, "out_of_money_shop");
+  const auto refused = grocer::testing::EventJournal::Only(journal.New(), "shop_fail");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(grocer::testing::EventJournal::Param(refused[0], "location"), "computer");
+  EXPECT_EQ(grocer::testing::EventJournal::Param(refused[0], "area_item_quantity_price"), UIStoreController::area);
 
   // The suggestion sits over the computer; closing it forgets where it came from.
   ASSERT_TRUE(Tap("SuggestPanel/MoneyContent/BtnClose"));

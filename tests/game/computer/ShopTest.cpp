@@ -8,8 +8,10 @@
 #include "src/computer/UIStoreController.h"
 #include "src/hud/RemoveAdsPopup.h"
 #include "src/hud/SuggestPanel.h"
+#include "src/tern_library/ads/AdsServicesLink.h"
 #include "src/tern_library/services/IAPManager.h"
 #include "src/tern_library/services/PurchaseLedger.h"
+#include "tests/support/EventJournal.h"
 #include "tests/support/HudScene.h"
 
 using namespace Game::Scripts;
@@ -239,11 +241,60 @@ TEST_F(ShopTest, RemovingAdsStopsInterstitialsAndBannersAtOnceAndHidesItsOffer) 
   EXPECT_FALSE(popup->isShown()) << "the offer is not shown again";
 }
 
+TEST_F(ShopTest, APurchaseIsReportedOnceFromItsClickToItsSuccessAndAFailureByItsReason) {
+  using grocer::testing::EventJournal;
+  Tern_Library::NET::AdsServicesLink::Connect();
+  EventJournal journal(*engine);
+  // Short of money for an order, the player follows the suggestion into the shop.
+  hud().suggestPanel->ShowCash("shop");
+  hud().suggestPanel->GoToShop();
+  store().Script(sdk::SandboxAnswer::Approve);
+  BuyInShop("CashSmall");
+  EXPECT_EQ(AdsManager::OpenAdAction, Tern_Library::NET::EOAAction::IAP)
+      << "coming back from the payment sheet shows no app-open ad";
+  ASSERT_TRUE(AwaitFinal());
+  Step(60);
+  auto events = journal.New();
+  const auto clicks = EventJournal::Only(events, "IAP_click");
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].params, R"({"location":"shop","package_id":"cash_500","value":0.99,"currency":"USD"})");
+  const auto success = EventJournal::Only(events, "IAP_success");
+  ASSERT_EQ(success.size(), 1u) << "one purchase, one success";
+  EXPECT_EQ(success[0].params, R"({"position":"out_of_money_shop","type":"","package_id":"grocer.iap.cash_500",)"
+                               R"("value":"0.99","currency":"USD","location":"shop"})");
+  EXPECT_EQ(user().USER_TYPE, "iap");
+
+  store().Script(sdk::SandboxAnswer::Decline);
+  BuyInShop("CashSmall");
+  ASSERT_TRUE(AwaitFinal(2));
+  events = journal.New();
+  EXPECT_TRUE(EventJournal::Only(events, "IAP_success").empty());
+  const auto failed = EventJournal::Only(events, "IAP_failed");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].params, R"({"location":"shop","package_id":"cash_500","value":0.99,)"
+                              R"("error_name":"PaymentDeclined","currency":"USD"})");
+  Tern_Library::NET::AdsServicesLink::Disconnect();
+  AdsManager::OpenAdAction = Tern_Library::NET::EOAAction::NONE;
+}
+
+TEST_F(ShopTest, TheOffersGiveWayToABusyNoteWhileAPurchaseIsOnItsWay) {
+  const std::string page = "Computer/MainContent/Pages/ShopPage/";
+  store().SetPendingSeconds(2);
+  store().Script(sdk::SandboxAnswer::PendingThenApprove);
+  BuyInShop("EnergySmall");
+  EXPECT_TRUE(Visible(page + "Busy"));
+  EXPECT_FALSE(Visible(page + "Offers")) << "no second purchase while one is on its way";
+  ASSERT_TRUE(AwaitFinal());
+  EXPECT_TRUE(Visible(page + "Offers"));
+  EXPECT_FALSE(Visible(page + "Busy"));
+}
+
 class ShopRestartTest : public grocer::testing::HudTest {
  protected:
   void SetUp() override {}
   void Start() {
     AdsManager::IAP_RemoveAds = false;  // as in a new process
+    AdsManager::ClearRequests();
     StartOn(dir.path());
     ASSERT_TRUE(StepUntil([] { return IAPManager::IsInitialized(); }, 120));
   }
