@@ -4,6 +4,7 @@
 #include "engine/scene/ExecutionOrder.h"
 #include "src/tern_library/services/AdjustManager.h"
 #include "src/tern_library/services/IAPManager.h"
+#include "src/tern_library/services/IAPProductPrice.h"
 #include "src/tern_library/services/IAPStatusUpdate.h"
 #include "src/tern_library/services/NotificationControl.h"
 #include "src/tern_library/services/RemoteConfig.h"
@@ -18,6 +19,8 @@ void RegisterServiceComponents() {
   // The store connection starts before the shop's offers ask it for prices.
   r.Register<IAP::IAPManager>("IAPManager", engine::ExecutionOrder::kEarly);
   r.Register<IAP::IAPStatusUpdate>("IAPStatusUpdate", engine::ExecutionOrder::kDefault);
+  r.Register<IAP::IAPProductPrice>("IAPProductPrice", engine::ExecutionOrder::kDefault);
+  r.Register<IAP::IAPProductPriceLegacy>("IAPProductPriceLegacy", engine::ExecutionOrder::kDefault);
   r.Register<Noti::NotificationControl>("NotificationControl", engine::ExecutionOrder::kDefault);
 }
 

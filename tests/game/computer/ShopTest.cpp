@@ -10,6 +10,7 @@
 #include "src/hud/SuggestPanel.h"
 #include "src/tern_library/ads/AdsServicesLink.h"
 #include "src/tern_library/services/IAPManager.h"
+#include "src/tern_library/services/IAPProductPrice.h"
 #include "src/tern_library/services/PurchaseLedger.h"
 #include "tests/support/EventJournal.h"
 #include "tests/support/HudScene.h"
@@ -343,3 +344,35 @@ TEST_F(ShopRestartTest, APaymentStillPendingAtQuitGrantsOnceWhenItCompletesLater
 }
 
 }  // namespace
+
+TEST_F(ShopRestartTest, PriceLabelsShowADashUntilTheStoreIsConnectedThenThePriceOfTheirProduct) {
+  AdsManager::ClearRequests();
+  StartOn(dir.path());
+  ASSERT_FALSE(IAPManager::IsInitialized()) << "the store connects after a while, not inside the start";
+  auto label = [&](const char* name, auto* tag, const char* product) {
+    engine::SceneNode* node = NewNode(name);
+    auto* text = node->AddComponent<engine::Label>();
+    auto* price = node->AddComponent<std::remove_pointer_t<decltype(tag)>>();
+    price->productId = product;
+    return std::pair{text, price};
+  };
+  const auto [rich, richPrice] = label("Rich", static_cast<Tern_Library::IAP::IAPProductPrice*>(nullptr), kCash500);
+  const auto [plain, plainPrice] =
+      label("Plain", static_cast<Tern_Library::IAP::IAPProductPriceLegacy*>(nullptr), kRemoveAds);
+  Step();
+  EXPECT_EQ(rich->text, "-");
+  EXPECT_EQ(plain->text, "-");
+  ASSERT_TRUE(StepUntil([] { return IAPManager::IsInitialized(); }, 120));
+  Step();
+  EXPECT_EQ(rich->text, "0.99 $");
+  EXPECT_TRUE(rich->richText);
+  EXPECT_EQ(plain->text, "2.99 $");
+  EXPECT_FALSE(plain->richText);
+  // Another product on a label that already shows a price.
+  Tern_Library::IAP::IAPProductStats stats;
+  stats.Id = "grocer.iap.cash_3000";
+  richPrice->SetIAPProductStats(stats);
+  plainPrice->SetIAPProductStats(stats);
+  EXPECT_EQ(rich->text, "4.99 $");
+  EXPECT_EQ(plain->text, "4.99 $");
+}
