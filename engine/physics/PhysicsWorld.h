@@ -125,6 +125,15 @@ class PhysicsWorld final : public EngineService {
   bool SweepController(CharacterController& controller, const Vec3& from, const Vec3& to, RaycastHit& hit);
   Vec3 Depenetrate(CharacterController& controller, const Vec3& at);
   void PlaceController(CharacterController& controller, const Vec3& capsuleCenter);
+  /// What lies around a controller's capsule: how many objects, and the latest change (a
+  /// placement, reshape or arrival) among them. Unchanged surroundings leave a controller that
+  /// stands still where it stood.
+  struct Surroundings {
+    size_t objects = 0;
+    uint64_t lastChange = 0;
+    bool operator==(const Surroundings&) const = default;
+  };
+  Surroundings SurroundingsOf(CharacterController& controller);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

@@ -3,6 +3,8 @@
 // two things that both stood still keeps its state, so standing furniture costs nothing.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
@@ -35,6 +37,21 @@ struct Touching : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
+
+enum class Touch { No, Yes, Unsure };
+
+// Whether two convex shapes touch, by GJK alone: Bullet's contact test also works out how deep
+// they overlap, which a trigger never needs and which costs ten times as much. GJK measures the
+// shapes without their margins, so the margins come off its distance. Two boxes are left to the
+// contact test, which takes them with sharp corners where GJK's margins round them.
+Touch ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB) {
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE) return Touch::Unsure;
+  btGjkEpaSolver2::sResults result;
+  const btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+  if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result))
+    return result.distance - a.getMargin() - b.getMargin() <= kTouchDistance ? Touch::Yes : Touch::No;
+  return result.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
+}
 
 }  // namespace
 
@@ -72,12 +89,14 @@ bool PhysicsWorld::Impl::TriggerPairAllowed(const ColliderEntry& trigger, const 
 // ---- what moved ------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::MarkMoved(ColliderEntry& e) {
+  e.changedAt = ++changes;
   if (e.moved) return;
   e.moved = true;
   movedColliders.push_back(&e);
 }
 
 void PhysicsWorld::Impl::MarkMoved(BodyEntry& b) {
+  b.changedAt = ++changes;
   if (b.moved) return;
   b.moved = true;
   movedBodies.push_back(&b);
@@ -125,13 +144,46 @@ void PhysicsWorld::Impl::SeePair(ColliderEntry& trigger, ColliderEntry& other) {
   changedPairs.push_back(key);
 }
 
+bool PhysicsWorld::Impl::SeeConvexTouching(ColliderEntry& trigger, btCollisionObject& other) {
+  const btCollisionShape* triggerShape = trigger.object->getCollisionShape();
+  if (!triggerShape->isConvex()) return false;
+  const auto& convex = *static_cast<const btConvexShape*>(triggerShape);
+  const btTransform& pose = trigger.object->getWorldTransform();
+  const ObjectInfo info = InfoOf(&other);
+  const btCollisionShape* otherShape = other.getCollisionShape();
+  if (info.collider) {
+    if (!otherShape->isConvex()) return false;
+    const Touch touch =
+        ConvexTouch(convex, pose, *static_cast<const btConvexShape*>(otherShape), other.getWorldTransform());
+    if (touch == Touch::Yes) SeePair(trigger, *info.collider);
+    return touch != Touch::Unsure;
+  }
+  // A body: each part of its compound on its own, in the compound's order of parts.
+  if (!info.body || otherShape != info.body->compound.get()) return false;
+  const btCompoundShape& compound = *info.body->compound;
+  const auto& parts = info.body->parts;
+  if (compound.getNumChildShapes() != static_cast<int>(parts.size())) return false;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const btCollisionShape* child = compound.getChildShape(i);
+    if (!child->isConvex()) return false;
+    const btTransform childPose = other.getWorldTransform() * compound.getChildTransform(i);
+    const Touch touch = ConvexTouch(convex, pose, *static_cast<const btConvexShape*>(child), childPose);
+    // Parts already seen are seen again by the full test: a pair is only marked, never counted.
+    if (touch == Touch::Unsure) return false;
+    if (touch == Touch::Yes) SeePair(trigger, *parts[static_cast<size_t>(i)]);
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::SeeTouching(ColliderEntry& trigger, btCollisionObject& other) {
+  ++narrowTests;
+  if (SeeConvexTouching(trigger, other)) return;
+  // Triangle meshes, and what GJK could not settle, take Bullet's own contact test.
   touching.clear();
   Touching test;
   test.self = trigger.object.get();
   test.found = &touching;
   world.contactPairTest(trigger.object.get(), &other, test);
-  ++narrowTests;
   for (ColliderEntry* e : touching) SeePair(trigger, *e);
 }
 
