@@ -450,6 +450,17 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  // A short list of bodies is quicker to walk than the tree of every collider.
+  if (bodies.size() <= 128) {
+    for (auto& b : bodies) {
+      btRigidBody* body = b->body.get();
+      if (!b->inWorld || body->isStaticOrKinematicObject()) continue;
+      const btBroadphaseProxy& proxy = *body->getBroadphaseHandle();
+      if (TestAabbAgainstAabb2(lo - pad, hi + pad, proxy.m_aabbMin, proxy.m_aabbMax)) body->activate(true);
+    }
+    return;
+  }
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -457,7 +468,6 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
       return true;
     }
   } waker;
-  const btVector3 pad(0.05f, 0.05f, 0.05f);
   broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
 

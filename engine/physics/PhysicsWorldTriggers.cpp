@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Scene.h"
 
@@ -40,12 +41,62 @@ struct Touching : btCollisionWorld::ContactResultCallback {
 
 enum class Touch { No, Yes, Unsure };
 
+// Whether two boxes touch: no axis among their faces' normals and the crosses of their edges
+// separates them. Bullet's own box test takes boxes so, with sharp corners.
+bool BoxesTouch(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB) {
+  const btVector3 ea = a.getHalfExtentsWithMargin(), eb = b.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = poseA.getBasis();
+  const btMatrix3x3& rb = poseB.getBasis();
+  float r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      absR[i][j] = std::abs(r[i][j]) + 1e-6f;  // parallel edges give a zero cross
+    }
+  const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
+  const float t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  for (int i = 0; i < 3; ++i) {
+    const float reachB = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (std::abs(t[i]) > ea[i] + reachB + kTouchDistance) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float reachA = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reachA + eb[j] + kTouchDistance) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float reachA = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const float reachB = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB + kTouchDistance) return false;
+    }
+  }
+  return true;
+}
+
+// Whether an object's broadphase bounds lie within a box: its shape, inside them, touches.
+bool BoundsInsideBox(const btBoxShape& box, const btTransform& pose, const btBroadphaseProxy& bounds) {
+  const btVector3 center = (bounds.m_aabbMin + bounds.m_aabbMax) * 0.5f;
+  const btVector3 half = (bounds.m_aabbMax - bounds.m_aabbMin) * 0.5f;
+  const btMatrix3x3& axes = pose.getBasis();
+  const btVector3 local = (center - pose.getOrigin()) * axes;  // the centre in the box's frame
+  const btVector3 extents = box.getHalfExtentsWithMargin();
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axis = axes.getColumn(i);
+    const float reach = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) + half.z() * std::abs(axis.z());
+    if (std::abs(local[i]) + reach > extents[i]) return false;
+  }
+  return true;
+}
+
 // Whether two convex shapes touch, by GJK alone: Bullet's contact test also works out how deep
 // they overlap, which a trigger never needs and which costs ten times as much. GJK measures the
-// shapes without their margins, so the margins come off its distance. Two boxes are left to the
-// contact test, which takes them with sharp corners where GJK's margins round them.
+// shapes without their margins, so the margins come off its distance.
 Touch ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB) {
-  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE) return Touch::Unsure;
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return BoxesTouch(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB) ? Touch::Yes
+                                                                                                          : Touch::No;
   btGjkEpaSolver2::sResults result;
   const btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
   if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result))
@@ -152,6 +203,12 @@ bool PhysicsWorld::Impl::SeeConvexTouching(ColliderEntry& trigger, btCollisionOb
   const ObjectInfo info = InfoOf(&other);
   const btCollisionShape* otherShape = other.getCollisionShape();
   if (info.collider) {
+    // Wholly inside a box volume (a customer in the store): no closer look needed.
+    if (triggerShape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        BoundsInsideBox(static_cast<const btBoxShape&>(*triggerShape), pose, *other.getBroadphaseHandle())) {
+      SeePair(trigger, *info.collider);
+      return true;
+    }
     if (!otherShape->isConvex()) return false;
     const Touch touch =
         ConvexTouch(convex, pose, *static_cast<const btConvexShape*>(otherShape), other.getWorldTransform());

@@ -3,6 +3,7 @@
 // only what moved or changed, and what stood still keeps its overlaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -186,7 +187,8 @@ TEST_F(TriggerTest, EachKindOfShapeEntersWhenItTouchesAndNotBefore) {
     const char* shape;
     float nearest;  // from the shape's centre to its side facing the zone
   };
-  const Case cases[] = {{"sphere", 0.25f}, {"capsule", 0.2f}, {"hull", 0.25f}, {"part", 0.25f}, {"box", 0.25f}};
+  const Case cases[] = {{"sphere", 0.25f}, {"capsule", 0.2f}, {"hull", 0.25f},
+                        {"part", 0.25f},   {"box", 0.25f},    {"turned box", 0.25f * std::sqrt(2.0f)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
     const std::string name = c.shape;
@@ -204,7 +206,8 @@ TEST_F(TriggerTest, EachKindOfShapeEntersWhenItTouchesAndNotBefore) {
       hull->SetConvex(true);
       shaped->SetLocalScale(Vec3(0.5f));
     }
-    if (name == "box") shaped->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    if (name == "box" || name == "turned box") shaped->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    if (name == "turned box") shaped->SetRotation(QuatFromEuler({0, 45, 0}));
     n->SetPosition({1 + c.nearest + 0.02f, 1.5f, 0});
     Step(2);
     EXPECT_TRUE(Take().empty()) << "2 cm short";
