@@ -75,17 +75,18 @@ bool BoxesTouch(const btBoxShape& a, const btTransform& poseA, const btBoxShape&
   return true;
 }
 
-// Whether an object's broadphase bounds lie within a box: its shape, inside them, touches.
-bool BoundsInsideBox(const btBoxShape& box, const btTransform& pose, const btBroadphaseProxy& bounds) {
-  const btVector3 center = (bounds.m_aabbMin + bounds.m_aabbMax) * 0.5f;
-  const btVector3 half = (bounds.m_aabbMax - bounds.m_aabbMin) * 0.5f;
+// Whether bounds lie within a box, or within the touch distance of its faces: whatever they
+// hold then touches the box.
+bool BoundsInsideBox(const btBoxShape& box, const btTransform& pose, const btVector3& lo, const btVector3& hi) {
+  const btVector3 center = (lo + hi) * 0.5f;
+  const btVector3 half = (hi - lo) * 0.5f;
   const btMatrix3x3& axes = pose.getBasis();
   const btVector3 local = (center - pose.getOrigin()) * axes;  // the centre in the box's frame
   const btVector3 extents = box.getHalfExtentsWithMargin();
   for (int i = 0; i < 3; ++i) {
     const btVector3 axis = axes.getColumn(i);
     const float reach = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) + half.z() * std::abs(axis.z());
-    if (std::abs(local[i]) + reach > extents[i]) return false;
+    if (std::abs(local[i]) + reach > extents[i] + kTouchDistance) return false;
   }
   return true;
 }
@@ -204,10 +205,13 @@ bool PhysicsWorld::Impl::SeeConvexTouching(ColliderEntry& trigger, btCollisionOb
   const btCollisionShape* otherShape = other.getCollisionShape();
   if (info.collider) {
     // Wholly inside a box volume (a customer in the store): no closer look needed.
-    if (triggerShape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-        BoundsInsideBox(static_cast<const btBoxShape&>(*triggerShape), pose, *other.getBroadphaseHandle())) {
-      SeePair(trigger, *info.collider);
-      return true;
+    if (triggerShape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btVector3 lo, hi;
+      otherShape->getAabb(other.getWorldTransform(), lo, hi);
+      if (BoundsInsideBox(static_cast<const btBoxShape&>(*triggerShape), pose, lo, hi)) {
+        SeePair(trigger, *info.collider);
+        return true;
+      }
     }
     if (!otherShape->isConvex()) return false;
     const Touch touch =
