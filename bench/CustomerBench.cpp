@@ -56,15 +56,17 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// `gameSeconds` is how far the game clock ran over the timed frames: the speed is game time per
+// wall time, whatever the frame length or time scale.
 void ReportFrames(benchmark::State& state, engine::Engine& eng, const std::string& scene, double wall,
-                  uint64_t allocations) {
+                  double gameSeconds, uint64_t allocations) {
   auto& physics = eng.RequireService<engine::PhysicsWorld>();
   state.counters["colliders"] = static_cast<double>(physics.colliderCount());
   state.counters["bodies"] = static_cast<double>(physics.rigidbodyCount());
   state.counters["trigger_pairs"] = static_cast<double>(physics.triggerPairCount());
   const double frames = static_cast<double>(state.iterations());
   PrintMetric("frame_cost_" + scene, 1e3 * wall / frames, "ms");
-  PrintMetric("headless_speed_" + scene, frames / 60.0 / wall, "game_s/s");
+  PrintMetric("headless_speed_" + scene, gameSeconds / wall, "game_s/s");
   PrintMetric("allocations_per_frame_" + scene, static_cast<double>(allocations) / frames, "allocations");
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
@@ -87,7 +89,7 @@ void BM_Customers_LargeStore(benchmark::State& state) {
   state.counters["cashiers"] = CashiersWorking();
   state.counters["served"] = static_cast<double>(CustomersServed(*eng) - served);
   if (!probe.Check(state, scene, 1)) return;
-  ReportFrames(state, *eng, scene, wall, allocated);
+  ReportFrames(state, *eng, scene, wall, probe.GameSeconds(), allocated);
 }
 BENCHMARK(BM_Customers_LargeStore)
     ->ArgName("customers")
@@ -118,7 +120,7 @@ void BM_Customers_EmptyLargeStore(benchmark::State& state) {
     Fail(state, "empty store: customers came in");
     return;
   }
-  ReportFrames(state, *eng, "empty_200_shelves", wall, allocated);
+  ReportFrames(state, *eng, "empty_200_shelves", wall, probe.GameSeconds(), allocated);
 }
 BENCHMARK(BM_Customers_EmptyLargeStore)->Iterations(TimedFrames())->Unit(benchmark::kMicrosecond);
 

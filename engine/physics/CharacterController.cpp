@@ -129,6 +129,11 @@ int CharacterController::Move(const Vec3& motion) {
     LogError("CharacterController.Move on {}: the node's position is not finite", node().path());
     return collisionFlags_ = kCollidedNone;
   }
+  const bool standing = motion.x == 0 && motion.z == 0 && motion.y <= 0;
+  if (standing && StillAtRest()) {
+    velocity_ = Vec3(0);
+    return collisionFlags_;
+  }
   const Vec3 from = world()->Depenetrate(*this, start);
   const bool lift = isGrounded() && stepOffset_ > 0 && glm::length(Vec3(motion.x, 0, motion.z)) > 1e-6f;
   Attempt result = TryMove(from, motion, lift);
@@ -137,7 +142,20 @@ int CharacterController::Move(const Vec3& motion) {
   const float dt = time().deltaTime();
   velocity_ = dt > 0 ? (result.position - start) / dt : Vec3(0);
   collisionFlags_ = result.flags;
+  // Settled on the ground: the next standing moves would find the same.
+  rest_.valid = standing && (result.flags & kCollidedBelow) && glm::distance(result.position, start) < 1e-5f;
+  if (rest_.valid) {
+    rest_.nodeVersion = node().transformVersion();
+    rest_.layerEpoch = SceneNode::layerEpoch();
+    rest_.skinWidth = skinWidth_;
+    rest_.around = world()->SurroundingsOf(*this);
+  }
   return result.flags;
+}
+
+bool CharacterController::StillAtRest() {
+  return rest_.valid && rest_.nodeVersion == node().transformVersion() && rest_.layerEpoch == SceneNode::layerEpoch() &&
+         rest_.skinWidth == skinWidth_ && rest_.around == world()->SurroundingsOf(*this);
 }
 
 bool CharacterController::SimpleMove(const Vec3& speed) {

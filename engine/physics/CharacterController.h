@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -70,6 +71,8 @@ class CharacterController : public Collider {
   };
   /// One try at a move from capsule centre `from`, lifting by the step height first or not.
   Attempt TryMove(const Vec3& from, const Vec3& motion, bool lift);
+  /// Nothing moved the body or changed around it since it settled.
+  bool StillAtRest();
 
   float radius_ = 0.5f;
   float height_ = 2;
@@ -79,6 +82,16 @@ class CharacterController : public Collider {
   int collisionFlags_ = kCollidedNone;
   Vec3 velocity_{0, 0, 0};
   float fallSpeed_ = 0;  // SimpleMove's accumulated gravity
+  // Where a standing move left the body, and what lay around it then: while neither changes, a
+  // move that only stands (no sideways motion, no rise) has the same outcome and is skipped.
+  struct Rest {
+    bool valid = false;
+    uint64_t nodeVersion = 0;
+    uint64_t layerEpoch = 0;
+    float skinWidth = 0;
+    PhysicsWorld::Surroundings around;
+  };
+  Rest rest_;
 };
 
 }  // namespace engine

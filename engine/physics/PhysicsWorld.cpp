@@ -15,6 +15,10 @@ namespace engine {
 PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.setForceUpdateAllAabbs(false);
+  // With no slop the solver pushes a resting box out until it touches exactly; its shape's
+  // bounds then round clear of the floor's, Bullet drops the contact, and the box falls a step
+  // and never sleeps. Resting a millimetre deep keeps the contact.
+  world.getSolverInfo().m_linearSlop = kRestingDepth;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&Impl::NearCallback);
 }
@@ -99,6 +103,17 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+bool PhysicsWorld::Impl::Inert() const {
+  // Bullet's step walks every object, standing ones included; with every body asleep and
+  // nothing moved by hand since the last step it would change nothing.
+  for (const auto& b : bodies) {
+    if (!b->inWorld) continue;
+    if (b->rb->isKinematic() ? b->moved : b->body->isActive()) return false;
+  }
+  return std::none_of(movedColliders.begin(), movedColliders.end(),
+                      [](const ColliderEntry* e) { return e->kind == EntryKind::Controller; });
+}
+
 // ---- PhysicsWorld ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
@@ -181,10 +196,10 @@ void PhysicsWorld::Simulate(float seconds) {
   }
   m.DeliverPendingExits();
   m.ApplyMoves();
-  m.Sync(true);
-  m.world.stepSimulation(seconds, 0, seconds);
+  m.Sync();
+  if (!m.Inert()) m.world.stepSimulation(seconds, 0, seconds);
   m.WriteBack();
-  m.Sync(false);
+  m.Sync();
   m.UpdateTriggers();
   m.DeliverPendingExits();
 }
@@ -194,7 +209,7 @@ void PhysicsWorld::StepBulletOnly(float seconds) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  impl_->Sync(false);
+  impl_->Sync();
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -218,10 +233,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 void PhysicsWorld::ColliderChanged(Collider& collider) {
   ColliderEntry* e = collider.entry_;
   if (!e) return;
-  e->needsResolve = true;
+  impl_->QueueResolve(*e);
   e->nodeVersion = 0;
   if (e->body) e->body->rebuild = true;
-  impl_->dirty = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -240,7 +254,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& body) {
 }
 
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) {
-  impl_->Sync(false);
+  impl_->Sync();
   const BodyEntry* b = body.entry_;
   if (!b || !b->body) return angular ? body.angularVelocity_ : body.velocity_;
   return FromBt(angular ? b->body->getAngularVelocity() : b->body->getLinearVelocity());
@@ -248,7 +262,7 @@ Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) {
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const Vec3& velocity, bool angular) {
   (angular ? body.angularVelocity_ : body.velocity_) = velocity;
-  impl_->Sync(false);
+  impl_->Sync();
   BodyEntry* b = body.entry_;
   if (!b || !b->body) return;
   if (angular)
@@ -259,7 +273,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const Vec3& velocity, bool a
 }
 
 void PhysicsWorld::AddBodyForce(Rigidbody& body, const Vec3& force, ForceMode mode, bool torque) {
-  impl_->Sync(false);
+  impl_->Sync();
   BodyEntry* b = body.entry_;
   if (!b || !b->body || body.isKinematic()) return;
   btRigidBody& rb = *b->body;
@@ -289,7 +303,7 @@ void PhysicsWorld::AddBodyForce(Rigidbody& body, const Vec3& force, ForceMode mo
 }
 
 void PhysicsWorld::SetBodySleeping(Rigidbody& body, bool sleep) {
-  impl_->Sync(false);
+  impl_->Sync();
   BodyEntry* b = body.entry_;
   if (!b || !b->body || body.isKinematic()) return;
   if (sleep) {
@@ -302,7 +316,7 @@ void PhysicsWorld::SetBodySleeping(Rigidbody& body, bool sleep) {
 }
 
 bool PhysicsWorld::BodySleeping(const Rigidbody& body) {
-  impl_->Sync(false);
+  impl_->Sync();
   const BodyEntry* b = body.entry_;
   return b && b->body && b->body->getActivationState() == ISLAND_SLEEPING;
 }

@@ -3,6 +3,9 @@
 // enter/exit, rays, sweeps and overlap tests against layer masks. It steps at the engine's fixed
 // step in FramePhase::FixedStep, after the components' FixedUpdate. Colliders moved by hand are
 // picked up before every step and every query, so a query always sees the nodes where they are.
+// The cost follows what moves: bodies at rest fall asleep (resting a millimetre deep in what
+// carries them), a step with every body asleep and nothing moved by hand leaves Bullet alone, and
+// the trigger pass looks only at what moved.
 //
 // Trigger events go to the enabled components of both nodes (and of the rigid body's node when a
 // collider sits below its body), exits first, each batch in a fixed order. A trigger reports
@@ -125,6 +128,15 @@ class PhysicsWorld final : public EngineService {
   bool SweepController(CharacterController& controller, const Vec3& from, const Vec3& to, RaycastHit& hit);
   Vec3 Depenetrate(CharacterController& controller, const Vec3& at);
   void PlaceController(CharacterController& controller, const Vec3& capsuleCenter);
+  /// What lies around a controller's capsule: how many objects, and the latest change (a
+  /// placement, reshape or arrival) among them. Unchanged surroundings leave a controller that
+  /// stands still where it stood.
+  struct Surroundings {
+    size_t objects = 0;
+    uint64_t lastChange = 0;
+    bool operator==(const Surroundings&) const = default;
+  };
+  Surroundings SurroundingsOf(CharacterController& controller);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

@@ -80,13 +80,13 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     p->body = nullptr;
     p->attached = nullptr;
     p->built = {};
-    p->needsResolve = true;
+    QueueResolve(*p);
     MarkMoved(*p);
   }
   for (auto& e : colliders)
     if (e->attached == &rb) {
       e->attached = nullptr;
-      e->needsResolve = true;
+      QueueResolve(*e);
     }
   ForgetMoved(*b);
   rb.entry_ = nullptr;
@@ -97,7 +97,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::QueueResolveBelow(SceneNode& node) {
   for (Collider* c : node.GetComponentsInChildren<Collider>(true))
-    if (c->entry_ && c->entry_->owner == this) c->entry_->needsResolve = true;
+    if (c->entry_ && c->entry_->owner == this) QueueResolve(*c->entry_);
 }
 
 Rigidbody* PhysicsWorld::Impl::FindBody(const Collider& c) const {
@@ -156,19 +156,29 @@ void PhysicsWorld::Impl::Resolve(ColliderEntry& e) {
 
 // ---- keeping Bullet in line with the nodes ---------------------------------------------------
 
-void PhysicsWorld::Impl::Sync(bool full) {
+void PhysicsWorld::Impl::Sync() {
   const uint64_t epoch = SceneNode::transformEpoch();
-  if (!full && !dirty && epoch == syncedEpoch) return;
-  dirty = false;
-  for (auto& e : colliders)
-    if (e->needsResolve) Resolve(*e);
-  for (auto& b : bodies)
-    if (!b->body) CreateBody(*b);
-  for (auto& e : colliders) {
-    if (e->kind == EntryKind::Part)
-      SyncPart(*e, full);
+  if (!dirty && epoch == syncedEpoch) return;
+  // Whatever flags a collider or body for resolving or building also marks the world dirty.
+  if (dirty) {
+    dirty = false;
+    for (auto& e : colliders)
+      if (e->needsResolve) Resolve(*e);
+    for (auto& b : bodies)
+      if (!b->body) CreateBody(*b);
+  }
+  // A collider moved under (or out from under) a rigid body changes its kind; without a new
+  // parent anywhere no collider did.
+  reparented = SceneNode::hierarchyEpoch() != syncedHierarchyEpoch;
+  syncedHierarchyEpoch = SceneNode::hierarchyEpoch();
+  for (auto& owned : colliders) {
+    ColliderEntry& e = *owned;
+    // Most colliders stand still: one look at their node's version passes them by.
+    if (e.collider->node().transformVersion() == e.nodeVersion && (e.object || e.kind == EntryKind::Part)) continue;
+    if (e.kind == EntryKind::Part)
+      SyncPart(e);
     else
-      SyncCollider(*e, full);
+      SyncCollider(e);
   }
   for (auto& b : bodies) SyncBody(*b);
   // A tree grown one insertion at a time (a scene load) makes every ray slow: rebuild it.
@@ -176,10 +186,13 @@ void PhysicsWorld::Impl::Sync(bool full) {
     broadphase.optimize();
     addedSinceOptimise = 0;
   }
-  // A part that changed bodies while syncing is picked up by the next pass.
-  for (auto& e : colliders)
-    if (e->needsResolve) dirty = true;
   syncedEpoch = SceneNode::transformEpoch();
+}
+
+void PhysicsWorld::Impl::QueueResolve(ColliderEntry& e) {
+  // Picked up by the next pass, also when it was flagged while syncing.
+  e.needsResolve = true;
+  dirty = true;
 }
 
 btTransform PhysicsWorld::Impl::ObjectPose(const ColliderEntry& e, const Vec3& pos, const Quat& rot) const {
@@ -196,13 +209,13 @@ void PhysicsWorld::Impl::PlaceObject(ColliderEntry& e, const btTransform& pose) 
   MarkMoved(e);
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool full) {
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
   SceneNode& node = e.collider->node();
   const uint64_t version = node.transformVersion();
-  if (version == e.nodeVersion && !full && e.object) return;
-  if (version != e.nodeVersion && e.kind != EntryKind::Controller && FindBody(*e.collider) != e.attached) {
-    // Moved under (or out from under) a rigid body.
-    e.needsResolve = true;
+  if (version == e.nodeVersion && e.object) return;
+  if (version != e.nodeVersion && reparented && e.kind != EntryKind::Controller &&
+      FindBody(*e.collider) != e.attached) {
+    QueueResolve(e);
     return;
   }
   const Vec3 pos = node.position();
@@ -259,19 +272,33 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool full) {
     return;
   }
   if (!moved) return;
-  // Bodies resting on something moved by hand must notice it is gone.
-  if (e.kind == EntryKind::Static) WakeAround(*e.object);
+  if (e.kind != EntryKind::Static || !e.inWorld) {
+    PlaceObject(e, ObjectPose(e, pos, rot));
+    return;
+  }
+  // Bodies resting on something moved by hand must notice it is gone, and bodies it moved into
+  // must wake. A short move (most are a frame's walk) takes one look over both places.
+  const btBroadphaseProxy& proxy = *e.object->getBroadphaseHandle();
+  const btVector3 wasLo = proxy.m_aabbMin, wasHi = proxy.m_aabbMax;
   PlaceObject(e, ObjectPose(e, pos, rot));
-  if (e.kind == EntryKind::Static) WakeAround(*e.object);
+  if (TestAabbAgainstAabb2(wasLo, wasHi, proxy.m_aabbMin, proxy.m_aabbMax)) {
+    btVector3 lo = wasLo, hi = wasHi;
+    lo.setMin(proxy.m_aabbMin);
+    hi.setMax(proxy.m_aabbMax);
+    WakeAround(lo, hi);
+  } else {
+    WakeAround(wasLo, wasHi);
+    WakeAround(*e.object);
+  }
 }
 
-void PhysicsWorld::Impl::SyncPart(ColliderEntry& e, bool full) {
+void PhysicsWorld::Impl::SyncPart(ColliderEntry& e) {
   SceneNode& node = e.collider->node();
   const uint64_t version = node.transformVersion();
-  if (version == e.nodeVersion && !full) return;
+  if (version == e.nodeVersion) return;
   e.nodeVersion = version;
-  if (FindBody(*e.collider) != e.attached) {
-    e.needsResolve = true;
+  if (reparented && FindBody(*e.collider) != e.attached) {
+    QueueResolve(e);
     return;
   }
   BodyEntry& b = *e.body;
@@ -423,6 +450,17 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  // A short list of bodies is quicker to walk than the tree of every collider.
+  if (bodies.size() <= 128) {
+    for (auto& b : bodies) {
+      btRigidBody* body = b->body.get();
+      if (!b->inWorld || body->isStaticOrKinematicObject()) continue;
+      const btBroadphaseProxy& proxy = *body->getBroadphaseHandle();
+      if (TestAabbAgainstAabb2(lo - pad, hi + pad, proxy.m_aabbMin, proxy.m_aabbMax)) body->activate(true);
+    }
+    return;
+  }
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -430,7 +468,6 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
       return true;
     }
   } waker;
-  const btVector3 pad(0.05f, 0.05f, 0.05f);
   broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
 

@@ -29,6 +29,8 @@ constexpr int kBodyTag = 0x426479;
 constexpr float kTouchDistance = 1e-4f;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kFriction = 0.6f;
+// How deep resting shapes sink into what carries them.
+constexpr float kRestingDepth = 1e-3f;
 
 inline btVector3 ToBt(const Vec3& v) {
   return btVector3(v.x, v.y, v.z);
@@ -99,6 +101,7 @@ struct ColliderEntry {
   bool needsResolve = true;
   bool badPoseLogged = false;
   bool moved = false;                    // placed, reshaped or taken out since the last trigger pass
+  uint64_t changedAt = 0;                // the world's change count when it last moved
   std::vector<ColliderEntry*> partners;  // the colliders it has a trigger pair with
 };
 
@@ -114,6 +117,7 @@ struct BodyEntry {
   bool moveRequested = false;  // a MovePosition/MoveRotation target is the node's pose this step
   bool badPoseLogged = false;
   bool moved = false;  // moved, rebuilt or taken out since the last trigger pass
+  uint64_t changedAt = 0;
 };
 
 // What a collision object stands for, read from its user pointer.
@@ -178,12 +182,13 @@ struct PhysicsWorld::Impl {
   void Detach(ColliderEntry& e);
   void Resolve(ColliderEntry& e);
   Rigidbody* FindBody(const Collider& c) const;
+  void QueueResolve(ColliderEntry& e);
   void QueueResolveBelow(SceneNode& node);
 
   // Keeping Bullet in line with the nodes.
-  void Sync(bool full);
-  void SyncCollider(ColliderEntry& e, bool full);
-  void SyncPart(ColliderEntry& e, bool full);
+  void Sync();
+  void SyncCollider(ColliderEntry& e);
+  void SyncPart(ColliderEntry& e);
   void SyncBody(BodyEntry& b);
   void PlaceObject(ColliderEntry& e, const btTransform& pose);
   btTransform ObjectPose(const ColliderEntry& e, const Vec3& pos, const Quat& rot) const;
@@ -195,6 +200,7 @@ struct PhysicsWorld::Impl {
 
   // Stepping.
   void ApplyMoves();
+  bool Inert() const;
   void WriteBack();
   void UpdateTriggers();
 
@@ -226,6 +232,8 @@ struct PhysicsWorld::Impl {
   void ForgetMoved(BodyEntry& b);
   void ClearPairsOf(ColliderEntry& e);
   void SeeTouching(ColliderEntry& trigger, btCollisionObject& other);
+  // Whether GJK settled which colliders of `other` touch the trigger (both convex).
+  bool SeeConvexTouching(ColliderEntry& trigger, btCollisionObject& other);
   void SeePair(ColliderEntry& trigger, ColliderEntry& other);
   void SettlePairs();
 
@@ -240,6 +248,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   uint32_t ignore[32] = {};
   uint64_t syncedEpoch = 0;
+  uint64_t syncedHierarchyEpoch = 0;
+  bool reparented = true;  // during a sync: some node got a new parent since the last one
   bool dirty = true;
   float lastStep = 0.02f;
   int addedSinceOptimise = 0;
@@ -248,6 +258,8 @@ struct PhysicsWorld::Impl {
   std::pmr::map<PairKey, PairRecord> pairs{&pairNodes};
   std::vector<PairRecord> pendingExits;
 
+  // Placements, reshapes, arrivals and departures of colliders and bodies so far.
+  uint64_t changes = 0;
   std::vector<ColliderEntry*> movedColliders;
   std::vector<BodyEntry*> movedBodies;
   uint64_t seenLayerEpoch = 0;

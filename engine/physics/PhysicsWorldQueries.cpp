@@ -151,7 +151,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
   hit = RaycastHit{};
   Vec3 direction;
   if (!NormaliseQuery(ray, maxDistance, direction)) return false;
-  impl_->Sync(false);
+  impl_->Sync();
   RayQuery q;
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
@@ -174,7 +174,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
                                                  QueryTriggerInteraction triggers) {
   Vec3 direction;
   if (!NormaliseQuery(ray, maxDistance, direction)) return {};
-  impl_->Sync(false);
+  impl_->Sync();
   RayQuery q;
   q.mask = mask;
   q.triggers = WantsTriggers(triggers, queriesHitTriggers_);
@@ -210,7 +210,7 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
   hit = RaycastHit{};
   Vec3 direction;
   if (!NormaliseQuery(ray, maxDistance, direction) || !(radius > 0) || !std::isfinite(radius)) return false;
-  impl_->Sync(false);
+  impl_->Sync();
   btSphereShape sphere(radius);
   SweepQuery q;
   q.mask = mask;
@@ -229,7 +229,7 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                                 LayerMask mask, QueryTriggerInteraction triggers) {
   if (!Finite(center) || !Finite(halfExtents) || !Finite(rotation)) return {};
-  impl_->Sync(false);
+  impl_->Sync();
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vec3(kMinExtent))));
   btCollisionObject probe;
   probe.setCollisionShape(&box);
@@ -245,7 +245,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
   if (!Finite(center) || !std::isfinite(radius)) return {};
-  impl_->Sync(false);
+  impl_->Sync();
   btSphereShape sphere(std::max(std::abs(radius), kMinExtent));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -1,13 +1,15 @@
 // The character controller's capsule sweeps, depenetration and placement.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <algorithm>
+
 #include "engine/physics/CharacterController.h"
 
 namespace engine {
 
 bool PhysicsWorld::SweepController(CharacterController& controller, const Vec3& from, const Vec3& to, RaycastHit& hit) {
   hit = RaycastHit{};
-  impl_->Sync(false);
+  impl_->Sync();
   ColliderEntry* e = controller.entry_;
   if (!e || !e->object || !e->built.shape || !e->built.shape->isConvex()) return false;
   const Vec3 delta = to - from;
@@ -30,7 +32,7 @@ bool PhysicsWorld::SweepController(CharacterController& controller, const Vec3& 
 }
 
 Vec3 PhysicsWorld::Depenetrate(CharacterController& controller, const Vec3& at) {
-  impl_->Sync(false);
+  impl_->Sync();
   ColliderEntry* e = controller.entry_;
   if (!e || !e->object || !Finite(at)) return at;
   struct Pushes : btCollisionWorld::ContactResultCallback {
@@ -79,6 +81,34 @@ void PhysicsWorld::PlaceController(CharacterController& controller, const Vec3& 
   if (!e || !e->object) return;
   impl_->PlaceObject(*e, btTransform(btQuaternion::getIdentity(), ToBt(capsuleCenter)));
   e->nodeVersion = node.transformVersion();
+}
+
+PhysicsWorld::Surroundings PhysicsWorld::SurroundingsOf(CharacterController& controller) {
+  impl_->Sync();
+  Surroundings out;
+  const ColliderEntry* e = controller.entry_;
+  if (!e || !e->object || !e->inWorld) return out;
+  struct Near : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    Surroundings* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o == self) return true;
+      const ObjectInfo info = InfoOf(o);
+      const uint64_t changed = info.collider ? info.collider->changedAt : info.body ? info.body->changedAt : 0;
+      ++out->objects;
+      out->lastChange = std::max(out->lastChange, changed);
+      return true;
+    }
+  } near;
+  near.self = e->object.get();
+  near.out = &out;
+  // As far as a standing move looks: its depenetration and the sweep down by two skins.
+  const float reach = 2 * controller.skinWidth() + 0.05f;
+  const btVector3 pad(reach, reach, reach);
+  const btBroadphaseProxy& proxy = *e->object->getBroadphaseHandle();
+  impl_->broadphase.aabbTest(proxy.m_aabbMin - pad, proxy.m_aabbMax + pad, near);
+  return out;
 }
 
 }  // namespace engine

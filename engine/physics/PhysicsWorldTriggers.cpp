@@ -3,7 +3,10 @@
 // two things that both stood still keeps its state, so standing furniture costs nothing.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Scene.h"
 
@@ -35,6 +38,72 @@ struct Touching : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
+
+enum class Touch { No, Yes, Unsure };
+
+// Whether two boxes touch: no axis among their faces' normals and the crosses of their edges
+// separates them. Bullet's own box test takes boxes so, with sharp corners.
+bool BoxesTouch(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB) {
+  const btVector3 ea = a.getHalfExtentsWithMargin(), eb = b.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = poseA.getBasis();
+  const btMatrix3x3& rb = poseB.getBasis();
+  float r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      absR[i][j] = std::abs(r[i][j]) + 1e-6f;  // parallel edges give a zero cross
+    }
+  const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
+  const float t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  for (int i = 0; i < 3; ++i) {
+    const float reachB = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+    if (std::abs(t[i]) > ea[i] + reachB + kTouchDistance) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float reachA = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reachA + eb[j] + kTouchDistance) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float reachA = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+      const float reachB = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB + kTouchDistance) return false;
+    }
+  }
+  return true;
+}
+
+// Whether bounds lie within a box, or within the touch distance of its faces: whatever they
+// hold then touches the box.
+bool BoundsInsideBox(const btBoxShape& box, const btTransform& pose, const btVector3& lo, const btVector3& hi) {
+  const btVector3 center = (lo + hi) * 0.5f;
+  const btVector3 half = (hi - lo) * 0.5f;
+  const btMatrix3x3& axes = pose.getBasis();
+  const btVector3 local = (center - pose.getOrigin()) * axes;  // the centre in the box's frame
+  const btVector3 extents = box.getHalfExtentsWithMargin();
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 axis = axes.getColumn(i);
+    const float reach = half.x() * std::abs(axis.x()) + half.y() * std::abs(axis.y()) + half.z() * std::abs(axis.z());
+    if (std::abs(local[i]) + reach > extents[i] + kTouchDistance) return false;
+  }
+  return true;
+}
+
+// Whether two convex shapes touch, by GJK alone: Bullet's contact test also works out how deep
+// they overlap, which a trigger never needs and which costs ten times as much. GJK measures the
+// shapes without their margins, so the margins come off its distance.
+Touch ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB) {
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return BoxesTouch(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB) ? Touch::Yes
+                                                                                                          : Touch::No;
+  btGjkEpaSolver2::sResults result;
+  const btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+  if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result))
+    return result.distance - a.getMargin() - b.getMargin() <= kTouchDistance ? Touch::Yes : Touch::No;
+  return result.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
+}
 
 }  // namespace
 
@@ -72,12 +141,14 @@ bool PhysicsWorld::Impl::TriggerPairAllowed(const ColliderEntry& trigger, const 
 // ---- what moved ------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::MarkMoved(ColliderEntry& e) {
+  e.changedAt = ++changes;
   if (e.moved) return;
   e.moved = true;
   movedColliders.push_back(&e);
 }
 
 void PhysicsWorld::Impl::MarkMoved(BodyEntry& b) {
+  b.changedAt = ++changes;
   if (b.moved) return;
   b.moved = true;
   movedBodies.push_back(&b);
@@ -125,13 +196,55 @@ void PhysicsWorld::Impl::SeePair(ColliderEntry& trigger, ColliderEntry& other) {
   changedPairs.push_back(key);
 }
 
+bool PhysicsWorld::Impl::SeeConvexTouching(ColliderEntry& trigger, btCollisionObject& other) {
+  const btCollisionShape* triggerShape = trigger.object->getCollisionShape();
+  if (!triggerShape->isConvex()) return false;
+  const auto& convex = *static_cast<const btConvexShape*>(triggerShape);
+  const btTransform& pose = trigger.object->getWorldTransform();
+  const ObjectInfo info = InfoOf(&other);
+  const btCollisionShape* otherShape = other.getCollisionShape();
+  if (info.collider) {
+    // Wholly inside a box volume (a customer in the store): no closer look needed.
+    if (triggerShape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btVector3 lo, hi;
+      otherShape->getAabb(other.getWorldTransform(), lo, hi);
+      if (BoundsInsideBox(static_cast<const btBoxShape&>(*triggerShape), pose, lo, hi)) {
+        SeePair(trigger, *info.collider);
+        return true;
+      }
+    }
+    if (!otherShape->isConvex()) return false;
+    const Touch touch =
+        ConvexTouch(convex, pose, *static_cast<const btConvexShape*>(otherShape), other.getWorldTransform());
+    if (touch == Touch::Yes) SeePair(trigger, *info.collider);
+    return touch != Touch::Unsure;
+  }
+  // A body: each part of its compound on its own, in the compound's order of parts.
+  if (!info.body || otherShape != info.body->compound.get()) return false;
+  const btCompoundShape& compound = *info.body->compound;
+  const auto& parts = info.body->parts;
+  if (compound.getNumChildShapes() != static_cast<int>(parts.size())) return false;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const btCollisionShape* child = compound.getChildShape(i);
+    if (!child->isConvex()) return false;
+    const btTransform childPose = other.getWorldTransform() * compound.getChildTransform(i);
+    const Touch touch = ConvexTouch(convex, pose, *static_cast<const btConvexShape*>(child), childPose);
+    // Parts already seen are seen again by the full test: a pair is only marked, never counted.
+    if (touch == Touch::Unsure) return false;
+    if (touch == Touch::Yes) SeePair(trigger, *parts[static_cast<size_t>(i)]);
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::SeeTouching(ColliderEntry& trigger, btCollisionObject& other) {
+  ++narrowTests;
+  if (SeeConvexTouching(trigger, other)) return;
+  // Triangle meshes, and what GJK could not settle, take Bullet's own contact test.
   touching.clear();
   Touching test;
   test.self = trigger.object.get();
   test.found = &touching;
   world.contactPairTest(trigger.object.get(), &other, test);
-  ++narrowTests;
   for (ColliderEntry* e : touching) SeePair(trigger, *e);
 }
 

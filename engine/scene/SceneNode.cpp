@@ -64,6 +64,7 @@ void SceneNode::SetParent(SceneNode* newParent, bool keepWorldPose) {
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
   }
+  ++hierarchyEpoch_;
   MarkTransformDirty();
   scene_->runner().RefreshActive(*this);
 }

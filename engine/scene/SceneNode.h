@@ -96,6 +96,8 @@ class SceneNode final : public Object {
   uint64_t transformVersion() const { return transformVersion_; }
   /// Bumped whenever any node's transform changes: lets systems skip a scan when nothing moved.
   static uint64_t transformEpoch() { return transformEpoch_; }
+  /// Bumped whenever any node gets a new parent: lets systems keep what they found up the tree.
+  static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
   // Components.
   template <class T, class... Args>
@@ -145,6 +147,7 @@ class SceneNode final : public Object {
   uint64_t transformVersion_ = 1;
   static inline uint64_t transformEpoch_ = 1;
   static inline uint64_t layerEpoch_ = 1;
+  static inline uint64_t hierarchyEpoch_ = 1;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 class CharacterControllerTest : public grocer::testing::PhysicsTest {
  protected:
   CharacterControllerTest() {
-    Floor();
+    floor = Floor();
     SceneNode* body = NewNode("Player");
     body->SetPosition({0, 0.5f, 0});
     player = body->AddComponent<CharacterController>();
@@ -32,6 +32,7 @@ class CharacterControllerTest : public grocer::testing::PhysicsTest {
   }
   Vec3 Feet() const { return player->node().position(); }
 
+  SceneNode* floor = nullptr;
   CharacterController* player = nullptr;
 };
 
@@ -104,6 +105,28 @@ TEST_F(CharacterControllerTest, TriggersSeeTheControllerAndBadMovesAreIgnored) {
   player->Move({nan, 0, 0});
   EXPECT_EQ(Feet(), before);
   EXPECT_TRUE(log.Contains("non-finite"));
+}
+
+TEST_F(CharacterControllerTest, StandingStillNoticesWhatChangesAroundIt) {
+  Walk({0, 0, 0}, 30);
+  ASSERT_TRUE(player->isGrounded());
+  // A crate put down into the standing capsule pushes it out at the next move.
+  Box("Crate", {0.3f, 1, 0}, Vec3(0.5f));
+  Walk({0, 0, 0}, 2);
+  EXPECT_LT(Feet().x, -0.3f);
+  EXPECT_TRUE(player->isGrounded());
+  // Lifted by hand: the next standing move finds no ground below.
+  player->node().SetPosition({-0.5f, 2, 0});
+  player->Move({0, 0, 0});
+  EXPECT_FALSE(player->isGrounded());
+  Walk({0, 0, 0}, 60);
+  EXPECT_TRUE(player->isGrounded());
+  EXPECT_NEAR(Feet().y, 0.0f, player->skinWidth() + 0.01f);
+  // The floor taken away from under it: it falls.
+  floor->SetPosition({0, -0.5f, 50});
+  Walk({0, 0, 0}, 30);
+  EXPECT_FALSE(player->isGrounded());
+  EXPECT_LT(Feet().y, -1.0f);
 }
 
 TEST_F(CharacterControllerTest, SimpleMoveAppliesGravity) {

@@ -2,7 +2,10 @@
 // bad numbers that must not reach the simulation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -25,6 +28,39 @@ TEST_F(RigidbodyTest, BoxDroppedFromOneMetreComesToRestOnTheFloor) {
   EXPECT_NEAR(box->node().position().x, 0.0f, 0.01f);
   EXPECT_LT(glm::length(box->velocity()), 0.05f);
   EXPECT_LT(AngleBetween(box->node().rotation(), Quat(1, 0, 0, 0)), 1.0f);
+}
+
+TEST_F(RigidbodyTest, CartonsOnTheFloorFallAsleepStayAsleepAndWakeWhenTheFloorMoves) {
+  // The store's floor and a row of its cartons by the door: the pivot at the bottom, the
+  // collider above it.
+  SceneNode* floor = Box("Floor", {18, -0.05f, 8}, {56, 0.1f, 16});
+  std::vector<Rigidbody*> cartons;
+  for (int i = 0; i < 10; ++i) {
+    SceneNode* n = NewNode("Carton" + std::to_string(i));
+    n->SetPosition({1.8f + 0.55f * static_cast<float>(i), 0.3f, 0.7f});
+    auto* shape = n->AddComponent<BoxCollider>();
+    shape->SetSize(Vec3(0.42f));
+    shape->SetCenter({0, 0.21f, 0});
+    cartons.push_back(n->AddComponent<Rigidbody>());
+  }
+  auto allAsleep = [&] {
+    return std::all_of(cartons.begin(), cartons.end(), [](Rigidbody* c) { return c->IsSleeping(); });
+  };
+  ASSERT_TRUE(StepUntil(allAsleep, 60 * 5));
+  const float y = cartons[0]->node().position().y;
+  EXPECT_NEAR(y, 0.0f, 0.01f);
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    Step();
+    ASSERT_TRUE(allAsleep()) << "woke at frame " << frame;
+  }
+  EXPECT_EQ(cartons[0]->node().position().y, y);
+
+  // A floor slid away by hand, a little each frame, leaves them nothing to rest on.
+  for (int frame = 1; frame <= 150; ++frame) {
+    floor->SetPosition({18 + 0.4f * static_cast<float>(frame), -0.05f, 8});
+    Step();
+  }
+  for (Rigidbody* c : cartons) EXPECT_LT(c->node().position().y, -0.5f);
 }
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsTheyShould) {

@@ -3,10 +3,14 @@
 // only what moved or changed, and what stood still keeps its overlaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/json/Json.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -174,6 +178,51 @@ TEST_F(TriggerTest, VolumesMeetEachOtherOnlyWhenOneRidesOnABody) {
   rb->SetIsKinematic(true);
   Step(2);
   EXPECT_EQ(Take(), (Lines{"Zone enter OtherZone"}));
+}
+
+TEST_F(TriggerTest, EachKindOfShapeEntersWhenItTouchesAndNotBefore) {
+  // The zone spans x from -1 to 1 at a height of 1 to 2; each shape comes from +x, its nearest
+  // point 5 cm inside the zone or 2 cm short of it.
+  struct Case {
+    const char* shape;
+    float nearest;  // from the shape's centre to its side facing the zone
+  };
+  const Case cases[] = {{"sphere", 0.25f}, {"capsule", 0.2f}, {"hull", 0.25f},
+                        {"part", 0.25f},   {"box", 0.25f},    {"turned box", 0.25f * std::sqrt(2.0f)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string name = c.shape;
+    SceneNode* n = NewNode(name);
+    SceneNode* shaped = n;
+    if (name == "part") {
+      n->AddComponent<Rigidbody>()->SetIsKinematic(true);
+      shaped = NewNode("Ball", n);
+    }
+    if (name == "sphere" || name == "part") shaped->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    if (name == "capsule") shaped->AddComponent<CapsuleCollider>()->SetRadius(0.2f);
+    if (name == "hull") {
+      auto* hull = shaped->AddComponent<MeshCollider>();
+      hull->AddBox({});
+      hull->SetConvex(true);
+      shaped->SetLocalScale(Vec3(0.5f));
+    }
+    if (name == "box" || name == "turned box") shaped->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    if (name == "turned box") shaped->SetRotation(QuatFromEuler({0, 45, 0}));
+    n->SetPosition({1 + c.nearest + 0.02f, 1.5f, 0});
+    Step(2);
+    EXPECT_TRUE(Take().empty()) << "2 cm short";
+    n->SetPosition({1 + c.nearest - 0.05f, 1.5f, 0});
+    Step(2);
+    EXPECT_EQ(Take(), (Lines{"Zone enter " + shaped->name()})) << "5 cm inside";
+    n->SetPosition({0, 1.5f, 0});
+    Step(2);
+    EXPECT_TRUE(Take().empty()) << "wholly inside";
+    n->SetPosition({1 + c.nearest + 0.02f, 1.5f, 0});
+    Step(2);
+    EXPECT_EQ(Take(), (Lines{"Zone exit " + shaped->name()})) << "out again";
+    scene().Destroy(n);
+    Step();
+  }
 }
 
 TEST_F(TriggerTest, WhatStandsStillKeepsItsOverlapsAndCostsNoTest) {
