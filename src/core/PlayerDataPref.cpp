@@ -233,10 +233,11 @@ EndDayData PlayerDataPref::LoadDayData() {
     }
     return day;
   }
-  // First run (or a record past reading): day 0 starts at 08:00, stored at once.
+  // First run (or a record past reading): day 0 starts at 08:00. Stored with the next whole save
+  // (the game saves as it starts), not flushed alone: a commit of one record would leave a save
+  // that is no save the game began.
   day = EndDayData::NewDay(0);
   SaveRecord(kEndDayData, day);
-  Prefs().Flush();
   return day;
 }
 
