@@ -5,7 +5,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/PlayerDataPref.h"
@@ -124,12 +123,12 @@ void GameTracking::ShopStart(const std::string& value) {
   LogWithProperties("shop_start", {{"location", value}});
 }
 
-void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos) {
-  const float spent = CommonHelper::RoundToNearest(UIComputer::UIStoreController::spendCash, 2);
-  engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos, spent, UIComputer::UIStoreController::area);
-  LogWithProperties(trackName, {{"location", pos},
-                                {"area_item_quantity_price", UIComputer::UIStoreController::area},
-                                {"cash_spend", static_cast<double>(spent)}});
+void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos, float spendCash,
+                           const std::string& area) {
+  const float spent = CommonHelper::RoundToNearest(spendCash, 2);
+  engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos, spent, area);
+  LogWithProperties(
+      trackName, {{"location", pos}, {"area_item_quantity_price", area}, {"cash_spend", static_cast<double>(spent)}});
 }
 
 void GameTracking::SetPriceSuccess(const std::string& iName, float iProfit, int iSpend) {

@@ -97,7 +97,8 @@ void Cart::BuyOnClick() {
   if (!PlayerDataPref::userData().Spend(totalPrice)) {
     if (hud)
       if (auto* suggest = hud->suggestPanel.get()) suggest->ShowCash("shop");
-    GameTracking::ShopEnd("shop_fail", computer ? computer->location : std::string());
+    GameTracking::ShopEnd("shop_fail", computer ? computer->location : std::string(), UIStoreController::spendCash,
+                          UIStoreController::area);
     return;
   }
   std::string log;

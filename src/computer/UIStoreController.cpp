@@ -77,7 +77,7 @@ void UIStoreController::OnStopComputer() {
   if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnCloseComputer);
   node().SetActive(false);
   if (auto* tutorial = TutorialManager::instance()) tutorial->ResetTutorial();
-  GameTracking::ShopEnd("shop_end", location);
+  GameTracking::ShopEnd("shop_end", location, spendCash, area);
 }
 
 void UIStoreController::RegisterMethods() {

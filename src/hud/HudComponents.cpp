@@ -36,6 +36,9 @@ void RegisterHudComponents() {
   using engine::ExecutionOrder::kEarly;
   using namespace MainUI;
   auto& r = engine::ComponentRegistry::Global();
+  // The HUD the world below it tells the player through; asking creates one, as the HUD's own
+  // callers do.
+  Supplied<HudNotices>::Supply([]() -> HudNotices* { return UIController::Instance(); });
   r.Register<UIController>("UIController", kEarly);
   r.RegisterMethod("ShowEndDayPanel", &UIController::ShowEndDayPanel);
   UIController::RegisterMethods();

@@ -72,6 +72,7 @@ void TimeScaleController::RegisterMethods() {
 
 void TimeScaleController::Awake() {
   current = this;
+  Supplied<SpeedBoost>::Supply([]() -> SpeedBoost* { return instance(); });
 }
 
 void TimeScaleController::OnDestroy() {

@@ -353,6 +353,22 @@ void UIController::ShowSuggestEnergy(const std::string& position) {
   if (auto* panel = suggestPanel.get()) panel->ShowEnergy(position);
 }
 
+void UIController::ShowSuggestCash(const std::string& position) {
+  if (auto* panel = suggestPanel.get()) panel->ShowCash(position);
+}
+
+engine::Colour UIController::ToneColour(Tone tone) const {
+  switch (tone) {
+    case Tone::Good:
+      return green;
+    case Tone::Open:
+      return greenDark;
+    case Tone::Bad:
+      break;
+  }
+  return red;
+}
+
 // ---- hints -----------------------------------------------------------------------------------
 
 void UIController::ShowHand(engine::SceneNode* parent, float, float rotateZ) {

@@ -661,6 +661,14 @@ void Player::OnSellShelf() {
   shelf->node().SetActive(false);
 }
 
+engine::Vec3 Player::Position() const {
+  return node().position();
+}
+
+CardBox* Player::HeldBox() const {
+  return targetCardbox.get();
+}
+
 void Player::CreateFuniture(const std::string& furnitureTemplate) {
   Throw();
   engine::SceneNode* piece = engine::SceneBuilder::Instantiate(engine(), scene(), furnitureTemplate, &node());

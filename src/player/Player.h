@@ -10,6 +10,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/floor/FloorPlayer.h"
 
 namespace engine {
 class CharacterController;
@@ -32,7 +33,7 @@ class TrashItem;
 
 namespace Game::Scripts::GamePlay::Character {
 
-class Player : public engine::Component {
+class Player : public engine::Component, public FloorPlayer {
  public:
   enum class STATE : int { IDLE = 0, PICK_UP = 1, THROW = 2, OPEN = 3, LOCK = 4, CHECK_OUT = 5, ORDER = 6 };
   /// What a tap on the targeted object does.
@@ -122,8 +123,9 @@ class Player : public engine::Component {
   void OnSellShelf();
   void CancelMoveShelf();
   void OnDoneMoveShelf();
-  /// A new piece of furniture unpacked from the carried box.
-  void CreateFuniture(const std::string& furnitureTemplate);
+  void CreateFuniture(const std::string& furnitureTemplate) override;
+  engine::Vec3 Position() const override;
+  CardBox* HeldBox() const override;
   void Lock();
   void EnterCheckout();
   void Release();
