@@ -1,7 +1,8 @@
 #pragma once
 // What the coordinator hands down to the folders below it, each through the narrow query that
-// folder declares: the day's clock, the ad gate, the player, the store and its sign, the box registry and its
-// spawn point, the data manager and the shelf price signal.
+// folder declares: the day's clock, the ad gate, the whole save, the store's cleaning, the cashiers, the player (on the
+// floor, at a counter and on the HUD) and its scene rig, the till panel, the store and its sign, the box registry and
+// its spawn point, the data manager and the shelf price signal.
 
 namespace Game::Scripts {
 

@@ -14,6 +14,8 @@ class DayClock {
   virtual float HoursPerSecond() const = 0;
   /// The store opened: a clock standing still starts.
   virtual void StartDayClock() = 0;
+  /// The day report closed: the next day begins.
+  virtual void OnEndDay() = 0;
 
   /// The supplied clock, or null.
   static DayClock* Current() { return Supplied<DayClock>::Get(); }

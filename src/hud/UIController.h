@@ -11,6 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
 #include "src/core/HudNotices.h"
+#include "src/customers/CheckoutButtons.h"
 #include "src/hud/Panel.h"
 #include "src/tern_library/common/SingletonMono.h"
 
@@ -47,7 +48,9 @@ class HireCashierPopup;
 class SuggestPanel;
 class TextLocalizedChange;
 
-class UIController : public Tern_Library::Common::SingletonMono<UIController>, public HudNotices {
+class UIController : public Tern_Library::Common::SingletonMono<UIController>,
+                     public HudNotices,
+                     public GamePlay::CheckoutButtons {
  public:
   struct Message {
     std::string key;
@@ -188,8 +191,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController>, p
 
   // Context buttons.
   void ActiveBtnEndDay(bool status);
-  void ActiveBtnLeaveCheckout(bool status);
-  void ActiveBtnCheckout(bool status);
+  void ActiveBtnLeaveCheckout(bool status) override;
+  void ActiveBtnCheckout(bool status) override;
   void ActiveMoveShelf(bool status);
   void ActiveBtnComputer(bool status);
   void ActiveBtnPickUp(bool status);

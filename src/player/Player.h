@@ -11,6 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/floor/FloorPlayer.h"
+#include "src/hud/HudPlayer.h"
 
 namespace engine {
 class CharacterController;
@@ -33,7 +34,7 @@ class TrashItem;
 
 namespace Game::Scripts::GamePlay::Character {
 
-class Player : public engine::Component, public FloorPlayer {
+class Player : public engine::Component, public FloorPlayer, public MainUI::HudPlayer {
  public:
   enum class STATE : int { IDLE = 0, PICK_UP = 1, THROW = 2, OPEN = 3, LOCK = 4, CHECK_OUT = 5, ORDER = 6 };
   /// What a tap on the targeted object does.
@@ -118,7 +119,7 @@ class Player : public engine::Component, public FloorPlayer {
   /// Opens the hiring popup for the cashier candidate looked at.
   void ActiveBusiness();
   void MoveShelfOnDown();
-  void MoveShelfOnUp();
+  void MoveShelfOnUp() override;
   void OnRotateShelf(float r);
   void OnSellShelf();
   void CancelMoveShelf();
@@ -126,9 +127,11 @@ class Player : public engine::Component, public FloorPlayer {
   void CreateFuniture(const std::string& furnitureTemplate) override;
   engine::Vec3 Position() const override;
   CardBox* HeldBox() const override;
-  void Lock();
+  void Lock() override;
   void EnterCheckout();
-  void Release();
+  void Release() override;
+  bool Idle() const override { return state == STATE::IDLE; }
+  DisplayPriceControl* TargetedPrice() const override;
 
   /// The movement stick's deflection; non-finite values are ignored.
   void OnJoyMove(engine::Vec2 assit);
