@@ -10,7 +10,8 @@ namespace Game::Scripts {
 
 class HudNotices {
  public:
-  /// The HUD's colours, by their role.
+  /// The HUD's colours by their role: good news (green), refusals (red), an open store (dark
+  /// green).
   enum class Tone { Good, Bad, Open };
 
   /// A floating message by localisation key.
