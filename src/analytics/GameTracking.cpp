@@ -7,7 +7,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/PlayerDataPref.h"
@@ -128,13 +127,12 @@ void GameTracking::ShopStart(const std::string& value) {
   LogWithProperties("shop_start", {{"location", value}});
 }
 
-void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos) {
+void GameTracking::ShopEnd(const std::string& trackName, const std::string& pos, float spendCash,
+                           const std::string& area) {
   // Rounded in double precision: a float widened afterwards would send 38.400001525878906.
-  const double spent = std::round(static_cast<double>(UIComputer::UIStoreController::spendCash) * 100.0) / 100.0;
-  engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos, spent, UIComputer::UIStoreController::area);
-  LogWithProperties(
-      trackName,
-      {{"location", pos}, {"area_item_quantity_price", UIComputer::UIStoreController::area}, {"cash_spend", spent}});
+  const double spent = std::round(static_cast<double>(spendCash) * 100.0) / 100.0;
+  engine::LogDebug("{} {} spent {} on:\n{}", trackName, pos, spent, area);
+  LogWithProperties(trackName, {{"location", pos}, {"area_item_quantity_price", area}, {"cash_spend", spent}});
 }
 
 void GameTracking::SetPriceSuccess(const std::string& iName, float iProfit, int iSpend) {

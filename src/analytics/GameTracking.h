@@ -41,8 +41,8 @@ class GameTracking {
   /// "cash" or "energy".
   static void ShopStart(const std::string& value);
   /// "shop_end" when the computer closes, "shop_fail" when an order lacked money; both carry the
-  /// visit's location, purchase log and money spent.
-  static void ShopEnd(const std::string& trackName, const std::string& pos);
+  /// visit's location, purchase log (`area`) and money spent.
+  static void ShopEnd(const std::string& trackName, const std::string& pos, float spendCash, const std::string& area);
   /// A shelf price was confirmed.
   static void SetPriceSuccess(const std::string& iName, float iProfit, int iSpend);
   /// The player stepped into a checkout.

@@ -10,11 +10,10 @@
 #include "src/computer/CartItem.h"
 #include "src/computer/UIStoreController.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/HudNotices.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/RowTemplate.h"
 #include "src/floor/DeliveryManager.h"
-#include "src/hud/SuggestPanel.h"
-#include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -86,18 +85,18 @@ void Cart::ClearOnclick() {
 }
 
 void Cart::BuyOnClick() {
-  auto* hud = MainUI::UIController::Instance();
-  UIStoreController* computer = hud ? hud->uIStoreController.get() : nullptr;
+  HudNotices* hud = HudNotices::Current();
+  UIStoreController* computer = UIStoreController::Current();
   if (datas.empty()) {
     Click();
-    if (hud) hud->ShowMessage("_addProductToCart", hud->red);
+    if (hud) hud->ShowMessage("_addProductToCart", HudNotices::Tone::Bad);
     return;
   }
   LoadTotalPrice();
   if (!PlayerDataPref::userData().Spend(totalPrice)) {
-    if (hud)
-      if (auto* suggest = hud->suggestPanel.get()) suggest->ShowCash("shop");
-    GameTracking::ShopEnd("shop_fail", computer ? computer->location : std::string());
+    if (hud) hud->ShowSuggestCash("shop");
+    GameTracking::ShopEnd("shop_fail", computer ? computer->location : std::string(), UIStoreController::spendCash,
+                          UIStoreController::area);
     return;
   }
   std::string log;

@@ -3,22 +3,20 @@
 #include <algorithm>
 
 #include "engine/ui/Label.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CalculatePriceMaster.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/MyStore.h"
+#include "src/floor/StoreCleaning.h"
 #include "src/floor/TrashItem.h"
 #include "src/tern_library/audio/AudioManager.h"
 
 namespace Game::Scripts::UIComputer {
 
 int ClearEmptyBoxItem::ClutterCount() {
-  auto* gm = GameManager::instance;
-  if (!gm) return 0;
   int n = 0;
-  if (auto* boxes = gm->boxLoader.get()) n += static_cast<int>(boxes->GetEmptyBox().size());
-  if (auto* store = gm->store.get())
+  if (auto* boxes = GamePlay::BoxLoader::Current()) n += static_cast<int>(boxes->GetEmptyBox().size());
+  if (auto* store = Supplied<GamePlay::MyStore>::Get())
     n += static_cast<int>(
         std::count_if(store->trashes.begin(), store->trashes.end(), [](const auto& t) { return bool(t); }));
   return n;
@@ -37,7 +35,7 @@ void ClearEmptyBoxItem::Buy() {
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
   if (!CanBuy() || price <= 0) return;
   if (!PlayerDataPref::userData().SpendEnergy(price)) return;
-  if (auto* gm = GameManager::instance) gm->CleanStore();
+  if (auto* cleaning = GamePlay::StoreCleaning::Current()) cleaning->CleanStore();
   ReInit();
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/tern_library/audio/AudioManager.h"
 
@@ -38,7 +38,7 @@ void ComputerToggle::OnValueChanged(bool on) {
   ItemIsOn();
   // A tap on the tab asks for its placement as SetItemOn does.
   if (!settingOn_)
-    if (auto* gm = GameManager::instance) gm->CallInterAds(value);
+    if (auto* ads = AdBreaks::Current()) ads->CallInterAds(value);
 }
 
 void ComputerToggle::SetItemOn() {
@@ -47,7 +47,7 @@ void ComputerToggle::SetItemOn() {
   if (auto* t = toggle.get()) t->SetIsOn(true);
   settingOn_ = false;
   if (isInit)
-    if (auto* gm = GameManager::instance) gm->CallInterAds(value);
+    if (auto* ads = AdBreaks::Current()) ads->CallInterAds(value);
 }
 
 void ComputerToggle::ItemIsOn() {

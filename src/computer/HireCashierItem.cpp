@@ -1,6 +1,5 @@
 #include "src/computer/HireCashierItem.h"
 
-#include "src/coordinator/GameManager.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
 #include "src/tern_library/audio/AudioManager.h"
@@ -17,8 +16,7 @@ void HireCashierItem::Buy() {
   if (PlayerDataPref::WorkerHire() || !CanBuy()) return;
   if (!PlayerDataPref::userData().SpendEnergy(price)) return;
   PlayerDataPref::SetWorkerHire(true);
-  if (auto* gm = GameManager::instance)
-    if (auto* cashiers = gm->businessController.get()) cashiers->CheckSpawn();
+  if (auto* cashiers = GamePlay::BusinessController::Current()) cashiers->CheckSpawn();
   if (auto* b = btnBuy.get()) b->SetActive(false);
 }
 

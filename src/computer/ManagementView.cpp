@@ -9,19 +9,17 @@
 #include "src/computer/StoreView.h"
 #include "src/computer/TextLocalizedChange.h"
 #include "src/computer/UIStoreController.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/HudNotices.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/core/WholeSave.h"
 #include "src/floor/MyStore.h"
-#include "src/hud/SuggestPanel.h"
-#include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 
 namespace Game::Scripts::UIComputer {
 
 namespace {
 ProductView* Products() {
-  auto* hud = MainUI::UIController::Instance();
-  auto* computer = hud ? hud->uIStoreController.get() : nullptr;
+  auto* computer = UIStoreController::Current();
   auto* store = computer ? computer->storeView.get() : nullptr;
   return store ? store->productView.get() : nullptr;
 }
@@ -33,15 +31,14 @@ void RefreshProducts() {
 
 bool ManagementView::Pay(float price, int requiredLevel, const std::string& position, const std::string& logLine) {
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
-  auto* hud = MainUI::UIController::Instance();
+  HudNotices* hud = HudNotices::Current();
   UserData& user = PlayerDataPref::userData();
   if (user.storeLevel < requiredLevel) {
-    if (hud) hud->ShowMessage(kLevelTooLow, hud->red);
+    if (hud) hud->ShowMessage(kLevelTooLow, HudNotices::Tone::Bad);
     return false;
   }
   if (!user.Spend(price)) {
-    if (hud)
-      if (auto* suggest = hud->suggestPanel.get()) suggest->ShowCash(position);
+    if (hud) hud->ShowSuggestCash(position);
     return false;
   }
   PlayerDataPref::endDayData().totalSpending += price;
@@ -72,20 +69,18 @@ void ManagementView::LicenseItemBuySuccess(const LicenseSOData* itemData) {
   PlayerDataPref::userData().AddLicenses(itemData);
   if (ProductView* products = Products()) products->SpawnUnlockLicense(itemData);
   RefreshProducts();
-  if (auto* gm = GameManager::instance) gm->SaveGame();
+  if (auto* save = WholeSave::Current()) save->SaveGame();
 }
 
 void ManagementView::SectionItemBuySuccess(const SectionSOData* itemData) {
   if (!itemData) return;
   auto& owned = PlayerDataPref::userData().storeSection;
   if (std::find(owned.begin(), owned.end(), itemData) == owned.end()) owned.push_back(itemData);
-  auto* gm = GameManager::instance;
-  if (gm)
-    if (auto* store = gm->store.get()) store->ExpandStore();
+  if (auto* store = Supplied<GamePlay::MyStore>::Get()) store->ExpandStore();
   // The blocker is baked into the walkable area: bake again so customers can walk into the bay.
   if (auto& nav = engine().RequireService<engine::NavMesh>(); nav.built()) nav.Build();
   RefreshProducts();
-  if (gm) gm->SaveGame();
+  if (auto* save = WholeSave::Current()) save->SaveGame();
 }
 
 }  // namespace Game::Scripts::UIComputer

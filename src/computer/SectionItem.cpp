@@ -8,11 +8,11 @@
 #include "engine/ui/Label.h"
 #include "src/computer/ManagementView.h"
 #include "src/computer/TextLocalizedChange.h"
+#include "src/core/HudNotices.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/RowTemplate.h"
 #include "src/core/SectionSOData.h"
-#include "src/hud/UIController.h"
 
 namespace Game::Scripts::UIComputer {
 
@@ -59,7 +59,7 @@ void SectionItem::BtnBuyOnclick() {
   // ahead of it would open the wrong bay.
   if (const SectionSOData* before = Previous(data);
       before && !Owns(before) && PlayerDataPref::userData().storeLevel >= data->requiredLevel) {
-    if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(kPreviousFirst, hud->red);
+    if (auto* hud = HudNotices::Current()) hud->ShowMessage(kPreviousFirst, HudNotices::Tone::Bad);
     return;
   }
   if (!ManagementView::Pay(data->price, data->requiredLevel, "buy_section",

@@ -2,8 +2,8 @@
 
 #include "src/computer/ManagementView.h"
 #include "src/computer/TextLocalizedChange.h"
+#include "src/core/HudNotices.h"
 #include "src/core/PlayerDataPref.h"
-#include "src/hud/UIController.h"
 
 namespace Game::Scripts::UIComputer {
 
@@ -18,7 +18,7 @@ void ServiceItem::ReInit() {
 
 bool ServiceItem::CanBuy() const {
   if (Unlocked()) return true;
-  if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(ManagementView::kLevelTooLow, hud->red);
+  if (auto* hud = HudNotices::Current()) hud->ShowMessage(ManagementView::kLevelTooLow, HudNotices::Tone::Bad);
   return false;
 }
 

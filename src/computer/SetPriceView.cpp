@@ -11,13 +11,12 @@
 #include "engine/ui/Slider.h"
 #include "src/analytics/GameTracking.h"
 #include "src/computer/TextLocalizedChange.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/HudNotices.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/DisplayPack.h"
 #include "src/floor/DisplayPriceControl.h"
-#include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -173,7 +172,7 @@ void SetPriceView::OnPriceInputEnd(const std::string& text) {
 void SetPriceView::OnOkClick() {
   Click();
   if (!PlayerDataPref::userData().SpendEnergy(energyCost)) {
-    if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage("_notEnoughEnergy", hud->red);
+    if (auto* hud = HudNotices::Current()) hud->ShowMessage("_notEnoughEnergy", HudNotices::Tone::Bad);
     return;
   }
   GameTracking::ReachDropPoint(GameTracking::kDropSetPrice);
@@ -182,7 +181,8 @@ void SetPriceView::OnOkClick() {
   GameTracking::SetPriceSuccess(product ? product->itemName : std::string(), profit, energyCost);
   if (auto* tutorial = TutorialManager::instance()) tutorial->SetPriceOnChangeOK();
   currentTagPrice = tempTagPrice;
-  if (auto* gm = GameManager::instance; gm && product) gm->_OnChangeTagPrice.Invoke(product, tempTagPrice);
+  if (auto* changes = Supplied<GamePlay::TagPriceChanges>::Get(); changes && product)
+    changes->Invoke(product, tempTagPrice);
   Hide();
 }
 

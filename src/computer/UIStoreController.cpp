@@ -5,7 +5,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "src/analytics/GameTracking.h"
 #include "src/computer/ComputerToggle.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
@@ -74,10 +74,10 @@ void UIStoreController::OpenWithComputer() {
 }
 
 void UIStoreController::OnStopComputer() {
-  if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnCloseComputer);
+  if (auto* ads = AdBreaks::Current()) ads->CallInterAds(ConstValue::Inter::BtnCloseComputer);
   node().SetActive(false);
   if (auto* tutorial = TutorialManager::instance()) tutorial->ResetTutorial();
-  GameTracking::ShopEnd("shop_end", location);
+  GameTracking::ShopEnd("shop_end", location, spendCash, area);
 }
 
 void UIStoreController::RegisterMethods() {

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/core/Supplied.h"
 
 namespace engine {
 class ScrollRect;
@@ -22,6 +23,9 @@ class UIStoreController : public engine::Component {
   enum class Type : int { OUT_OF_SOURCE = 0, BUY = 1 };
   /// The entry of `storeToggle` that is the shop tab.
   static constexpr int kShopTab = 3;
+
+  /// The HUD's computer, or null.
+  static UIStoreController* Current() { return Supplied<UIStoreController>::Get(); }
 
   /// Tabs and sub-tabs switched on when the computer is opened from the store.
   std::vector<engine::Ref<ComputerToggle>> defaultStartUp;

@@ -7,6 +7,7 @@
 #include "engine/ui/SpriteCatalog.h"
 #include "src/analytics/GameTracking.h"
 #include "src/coordinator/DayNightCycle.h"
+#include "src/coordinator/GameSupplies.h"
 #include "src/coordinator/GameTutorialStage.h"
 #include "src/core/CatalogueIcons.h"
 #include "src/core/CustomConfig.h"
@@ -45,6 +46,7 @@ const std::vector<std::string_view> kSavedKeys = {"SaveCardBoard", "IsX2Time",  
 
 void GameManager::Awake() {
   instance = this;
+  SupplyLowerFolders();
   if (const ItemDataList* catalogue = ItemDataList::Instance())
     RegisterCatalogueIcons(engine().RequireService<engine::SpriteCatalog>(), *catalogue);
   // The player record is replaced here, before any other gameplay component subscribes to it.
@@ -110,6 +112,14 @@ float GameManager::Hour() const {
 
 bool GameManager::DayClockRunning() const {
   return dayNightCycle && dayNightCycle->canUpdateTime;
+}
+
+float GameManager::HoursPerSecond() const {
+  return dayNightCycle ? dayNightCycle->timeSpeed : 0.0f;
+}
+
+void GameManager::StartDayClock() {
+  if (dayNightCycle) dayNightCycle->canUpdateTime = true;
 }
 
 void GameManager::OnPickUpClick() {

@@ -10,6 +10,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Object.h"
+#include "src/core/AdBreaks.h"
+#include "src/core/DayClock.h"
+#include "src/core/WholeSave.h"
+#include "src/floor/StoreCleaning.h"
 #include "src/tern_library/ads/ConstValue.h"
 #include "src/tutorial/TutorialStage.h"
 
@@ -34,7 +38,11 @@ class Player;
 }
 }  // namespace GamePlay
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component,
+                    public DayClock,
+                    public AdBreaks,
+                    public WholeSave,
+                    public GamePlay::StoreCleaning {
  public:
   /// The live coordinator; set first thing when it is created.
   static GameManager* instance;
@@ -92,20 +100,23 @@ class GameManager : public engine::Component {
 
   /// Writes the whole game state in one commit; false (and the player told) when it could not be
   /// written, in which case it is tried again soon.
-  bool SaveGame();
+  bool SaveGame() override;
   /// The game's level gate in front of the ads facade; `action` runs when no ad is asked for.
-  void CallInterAds(Tern_Library::NET::ConstValue::Inter value, const std::function<void()>& action = {});
+  void CallInterAds(Tern_Library::NET::ConstValue::Inter value, const std::function<void()>& action = {}) override;
   /// A rewarded video; `action` is the reward. Without a ready video the player is told.
-  void CallRewardAds(Tern_Library::NET::ConstValue::Reward value, const std::function<void()>& action);
+  void CallRewardAds(Tern_Library::NET::ConstValue::Reward value, const std::function<void()>& action) override;
   /// The player steps away from the checkout to `pos`.
   void PlayerLeaveCheckout(const engine::Vec3& pos);
-  void CleanStore();
+  void CleanStore() override;
   /// The day report closed: the next day begins.
-  void OnEndDay();
+  void OnEndDay() override;
   /// The hour of day of the sky's day cycle.
-  float Hour() const;
+  float Hour() const override;
   /// Whether the day's clock runs: it stands still each morning until the store first opens.
-  bool DayClockRunning() const;
+  bool DayClockRunning() const override;
+  /// The day cycle's time speed; 0 without one.
+  float HoursPerSecond() const override;
+  void StartDayClock() override;
 
   /// Registers the HUD commands as wired methods; part of the component table.
   static void RegisterMethods();

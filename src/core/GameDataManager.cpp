@@ -5,11 +5,11 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "src/core/DeliveryRecord.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/SavedRecord.h"
+#include "src/core/SpeedBoost.h"
 #include "src/core/WorldBounds.h"
-#include "src/floor/DeliveryManager.h"
-#include "src/hud/TimeScaleController.h"
 
 namespace Game::Scripts {
 
@@ -88,12 +88,12 @@ void GameDataManager::LoadShelf() {
 }
 
 void GameDataManager::Save() {
-  if (auto* boost = MainUI::TimeScaleController::instance())
+  if (const SpeedBoost* boost = SpeedBoost::Current())
     boost->Save();
   else
     engine::LogDebug("no double-speed controller; its state is not saved");
   // Without a delivery component nothing could have changed the stored queue; leave it.
-  if (auto* delivery = GamePlay::DeliveryManager::instance())
+  if (const DeliveryRecord* delivery = DeliveryRecord::Current())
     delivery->SaveData();
   else
     engine::LogDebug("no delivery; the stored queue is left as it is");

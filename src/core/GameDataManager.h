@@ -8,6 +8,7 @@
 #include "src/core/CashierData.h"
 #include "src/core/JsonText.h"
 #include "src/core/ShelfData.h"
+#include "src/core/Supplied.h"
 
 namespace Game::Scripts {
 
@@ -15,6 +16,9 @@ class GameDataManager : public engine::Component {
  public:
   static constexpr const char* kShelfData = "ShelfData";
   static constexpr const char* kCashierData = "CashierData";
+
+  /// The coordinator's data manager, or null.
+  static GameDataManager* Current() { return Supplied<GameDataManager>::Get(); }
 
   /// The starting store's shelves (a ShelfDataList) and cashiers (a CashierDataList).
   JsonText defaultShelf;

@@ -5,18 +5,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tween/TweenEngine.h"
-#include "src/coordinator/DayNightCycle.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CashierData.h"
 #include "src/core/CashierSOData.h"
+#include "src/core/DayClock.h"
 #include "src/core/GameDataManager.h"
+#include "src/core/SpeedBoost.h"
 #include "src/customers/BusinessController.h"
 #include "src/customers/Checkout.h"
 #include "src/floor/HighlightControl.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/StoreStatus.h"
-#include "src/hud/TimeScaleController.h"
 #include "src/tern_library/common/TweenHelper.h"
 
 namespace Game::Scripts::GamePlay {
@@ -28,19 +27,16 @@ float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
 }
 
 GameDataManager* Data() {
-  auto* gm = GameManager::instance;
-  return gm ? gm->gameDataManager.get() : nullptr;
+  return GameDataManager::Current();
 }
 
 bool StoreOpen() {
-  auto* gm = GameManager::instance;
-  const StoreStatus* sign = gm ? gm->storeStatus.get() : nullptr;
+  const StoreStatus* sign = StoreStatus::Current();
   return sign && sign->status == StoreStatus::STATUS::OPEN;
 }
 
 float GameSpeed() {
-  const auto* boost = MainUI::TimeScaleController::instance();
-  return boost ? boost->gameSpeed : 1.0f;
+  return SpeedBoost::GameSpeed();
 }
 
 }  // namespace
@@ -219,8 +215,8 @@ void Business::FixedUpdate() {
   }
   // Only time behind the counter with the store open counts as work.
   if (state == State::ConfirmCheckout && cashierData && StoreOpen()) {
-    auto* gm = GameManager::instance;
-    const float rate = gm && gm->dayNightCycle ? gm->dayNightCycle->timeSpeed : 0.0f;
+    const DayClock* clock = DayClock::Current();
+    const float rate = clock ? clock->HoursPerSecond() : 0.0f;
     cashierData->timeLeft -= dt * rate;
   }
   if (active && cashierData && cashierData->timeLeft <= 0) {

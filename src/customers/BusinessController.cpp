@@ -6,7 +6,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteCatalog.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CashierData.h"
 #include "src/core/CashierSOData.h"
 #include "src/core/CurrentEngine.h"
@@ -23,8 +22,7 @@ namespace Game::Scripts::GamePlay {
 namespace {
 
 GameDataManager* Data() {
-  auto* gm = GameManager::instance;
-  return gm ? gm->gameDataManager.get() : nullptr;
+  return GameDataManager::Current();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/core/Supplied.h"
 #include "src/customers/EndPosCashier.h"
 #include "src/tern_library/common/RandomNoRepeat.h"
 
@@ -22,6 +23,9 @@ class BusinessController : public engine::Component {
  public:
   /// Candidates walking or waiting at a time.
   static constexpr int kMaxCandidates = 3;
+
+  /// The coordinator's cashiers, or null.
+  static BusinessController* Current() { return Supplied<BusinessController>::Get(); }
 
   // Designer-set.
   /// Where characters come from and go back to; a saved cashier starts at the point of its

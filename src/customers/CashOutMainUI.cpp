@@ -1,17 +1,15 @@
 #include "src/customers/CashOutMainUI.h"
 
 #include "engine/ui/Label.h"
-#include "src/coordinator/GameManager.h"
 #include "src/customers/Checkout.h"
-#include "src/hud/UIController.h"
-#include "src/player/Player.h"
+#include "src/customers/CheckoutButtons.h"
+#include "src/customers/CounterPlayer.h"
 
 namespace Game::Scripts::MainUI {
 
 GamePlay::Checkout* CashOutMainUI::PlayerCheckout() {
-  auto* gm = GameManager::instance;
-  GamePlay::Character::Player* player = gm ? gm->player.get() : nullptr;
-  return player ? player->checkoutTable.get() : nullptr;
+  const GamePlay::CounterPlayer* player = GamePlay::CounterPlayer::Current();
+  return player ? player->WorkedCheckout() : nullptr;
 }
 
 void CashOutMainUI::Awake() {
@@ -33,13 +31,13 @@ void CashOutMainUI::ResetAll() {
 void CashOutMainUI::ShowCredit() {
   ResetAll();
   if (auto* n = objCredit.get()) n->SetActive(true);
-  if (auto* hud = UIController::Instance()) hud->ActiveBtnLeaveCheckout(false);
+  if (auto* hud = GamePlay::CheckoutButtons::Current()) hud->ActiveBtnLeaveCheckout(false);
 }
 
 void CashOutMainUI::ShowCashOut() {
   ResetAll();
   if (auto* n = objCash.get()) n->SetActive(true);
-  if (auto* hud = UIController::Instance()) hud->ActiveBtnLeaveCheckout(false);
+  if (auto* hud = GamePlay::CheckoutButtons::Current()) hud->ActiveBtnLeaveCheckout(false);
 }
 
 void CashOutMainUI::OnCreditNumber(const std::string& number) {

@@ -12,14 +12,17 @@
 #include "engine/scene/Layers.h"
 #include "engine/tween/TweenEngine.h"
 #include "src/analytics/GameTracking.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/EconomyAudit.h"
+#include "src/core/HudNotices.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/core/ProductSOData.h"
 #include "src/customers/Business.h"
 #include "src/customers/CashOutMainUI.h"
+#include "src/customers/CheckoutButtons.h"
+#include "src/customers/CounterPlayer.h"
 #include "src/customers/Customer.h"
 #include "src/customers/MoneyObject.h"
 #include "src/customers/PaymentScreen.h"
@@ -27,8 +30,6 @@
 #include "src/floor/HighlightControl.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/UIController.h"
-#include "src/player/Player.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
@@ -42,13 +43,16 @@ using Tern_Library::Common::TweenHelper;
 
 const engine::Colour kGreen{0, 1, 0, 1};
 
-MainUI::UIController* Hud() {
-  return MainUI::UIController::Instance();
+HudNotices* Hud() {
+  return HudNotices::Current();
+}
+
+CheckoutButtons* Buttons() {
+  return CheckoutButtons::Current();
 }
 
 MainUI::CashOutMainUI* CashPanel() {
-  auto* gm = GameManager::instance;
-  return gm ? gm->cashOutMainUI.get() : nullptr;
+  return Supplied<MainUI::CashOutMainUI>::Get();
 }
 
 AudioManager* Audio() {
@@ -95,7 +99,7 @@ float Checkout::ParseAmount(const std::string& text) {
 }
 
 void Checkout::TellLinesFull() {
-  if (auto* hud = Hud()) hud->ShowMessage("_linesFull", hud->red);
+  if (auto* hud = Hud()) hud->ShowMessage("_linesFull", HudNotices::Tone::Bad);
 }
 
 float Checkout::GetReceiveCash(float total) {
@@ -128,7 +132,7 @@ void Checkout::Prune() {
 
 void Checkout::Refuse() {
   if (auto* audio = Audio()) audio->PlayAudCheckOutFail();
-  if (auto* hud = Hud()) hud->ShowMessage("_incorrectMoney", hud->red);
+  if (auto* hud = Hud()) hud->ShowMessage("_incorrectMoney", HudNotices::Tone::Bad);
 }
 
 void Checkout::FlyToBag(ProductItem& item, float duration) {
@@ -248,38 +252,36 @@ void Checkout::EnterCheckOut() {
   PlayerDataPref::checkoutProperty().Reset();
   if (TutorialManager::currentStep() == 11)
     if (auto* tutorial = TutorialManager::instance()) tutorial->TapCheckOut();
-  if (auto* hud = Hud()) hud->ActiveBtnCheckout(false);
+  if (auto* hud = Buttons()) hud->ActiveBtnCheckout(false);
   StartRoutine(EntryRoutine());
   if (state == STATE::NONE) state = STATE::GET_PRODUCT;
   ActiveHighlightWaitingItem(true);
 }
 
 engine::Routine Checkout::EntryRoutine() {
-  auto* gm = GameManager::instance;
-  if (Character::Player* player = gm ? gm->player.get() : nullptr) {
+  if (CounterPlayer* player = CounterPlayer::Current()) {
     player->Lock();
     player->EnterCheckout();
-    if (auto* p = playerPoint.get()) TweenHelper::TweenMoveTime(player->node(), p->position(), 0.5f);
+    if (auto* p = playerPoint.get()) TweenHelper::TweenMoveTime(player->Body(), p->position(), 0.5f);
     // The player always faces the same way at a counter; counters stand to fit it.
-    TweenHelper::TweenRotate(player->node(), {0, -160, 0}, 0.5f);
-    if (auto* view = player->cameraPoint.get())
-      TweenHelper::TweenRotate(*view, {10, 0, 0}, 0.5f, engine::RotateMode::Fast, true);
+    TweenHelper::TweenRotate(player->Body(), {0, -160, 0}, 0.5f);
+    if (auto* view = player->View()) TweenHelper::TweenRotate(*view, {10, 0, 0}, 0.5f, engine::RotateMode::Fast, true);
   }
   if (auto* h = hightlightControl.get()) h->SetHighLight(false);
   co_await engine::WaitSeconds{0.5f};
   // A player who left within the half second must not find the leave button back on the HUD.
   if (PlayerState())
-    if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
+    if (auto* hud = Buttons()) hud->ActiveBtnLeaveCheckout(true);
 }
 
 void Checkout::LeaveCheckOut() {
   if (state == STATE::AUTO || !productItemList.empty()) return;
   state = STATE::NONE;
-  if (auto* gm = GameManager::instance) {
+  if (CounterPlayer* player = CounterPlayer::Current()) {
     const engine::Vec3 at = posLeaveCheckout ? posLeaveCheckout->position() : node().position();
-    gm->PlayerLeaveCheckout(at);
+    player->LeaveCheckout(at);
   }
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(false);
+  if (auto* hud = Buttons()) hud->ActiveBtnLeaveCheckout(false);
   ActiveHighlightWaitingItem(false);
   GameTracking::CheckoutEnd();
 }
@@ -290,7 +292,7 @@ void Checkout::Update() {
   if (!PlayerState()) return;
   PlayerDataPref::checkoutProperty().play_time += time().deltaTime();
   if (state == STATE::GET_PRODUCT || state == STATE::GET_CASH) HandleTap();
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(productItemList.empty() && state != STATE::NONE);
+  if (auto* hud = Buttons()) hud->ActiveBtnLeaveCheckout(productItemList.empty() && state != STATE::NONE);
 }
 
 void Checkout::HandleTap() {
@@ -311,7 +313,7 @@ void Checkout::HandleTap() {
     TakePayment(*hit.node);
     return;
   }
-  if (auto* gm = GameManager::instance) gm->CallInterAds(Tern_Library::NET::ConstValue::Inter::ClickItem);
+  if (auto* ads = AdBreaks::Current()) ads->CallInterAds(Tern_Library::NET::ConstValue::Inter::ClickItem);
   ProductItem* item = hit.node->GetComponentInParent<ProductItem>();
   if (!item || !activeCustomer) return;
   if (std::find(waitingProduct.begin(), waitingProduct.end(), engine::Ref<ProductItem>(item)) == waitingProduct.end())
@@ -443,7 +445,7 @@ void Checkout::OnPayBackDone(const Sale& sale) {
   SaleBooking::Of(engine()).Book(sale);
   if (auto* tutorial = TutorialManager::instance()) tutorial->PerformCheckout();
   if (auto* panel = CashPanel()) panel->ResetAll();
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
+  if (auto* hud = Buttons()) hud->ActiveBtnLeaveCheckout(true);
   if (auto* audio = Audio()) audio->PlayAudCheckOutSuccess();
   Reset();
   // Left set, the flag would start an empty automatic sale, and keep a cashier hired later from
@@ -455,7 +457,7 @@ void Checkout::OnPayBackDone(const Sale& sale) {
   if (Customer* c = served.get()) c->EndShopping();
   GetNextCustomer();
   ClearMoney();
-  if (auto* hud = Hud()) hud->ActiveBtnLeaveCheckout(true);
+  if (auto* hud = Buttons()) hud->ActiveBtnLeaveCheckout(true);
 }
 
 void Checkout::Reset() {

@@ -6,21 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tween/TweenEngine.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/DayClock.h"
 #include "src/core/EconomyAudit.h"
+#include "src/core/SpeedBoost.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/CustomerAnimSuppport.h"
 #include "src/customers/CustomerController.h"
 #include "src/customers/ShopInteractionPoint.h"
 #include "src/floor/DisplayPack.h"
+#include "src/floor/FloorPlayer.h"
 #include "src/floor/HighlightControl.h"
 #include "src/floor/MyStore.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/TimeScaleController.h"
-#include "src/player/Player.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::GamePlay {
@@ -43,8 +43,7 @@ void Outline(const engine::Ref<engine::SceneNode>& n, bool on) {
 }  // namespace
 
 float Customer::GameSpeed() {
-  const auto* boost = MainUI::TimeScaleController::instance();
-  return boost ? boost->gameSpeed : 1.0f;
+  return SpeedBoost::GameSpeed();
 }
 
 int Customer::GetProductNumber() {
@@ -489,13 +488,12 @@ void Customer::PayDone() {
     targetPoint = points[static_cast<size_t>(index)];
     if (targetPoint) WalkTo(targetPoint->position());
   }
-  auto* gm = GameManager::instance;
-  if (gm && gm->player && glm::distance(node().position(), gm->player->node().position()) > kLeaveDistance)
-    RemoveCustomer();
+  const FloorPlayer* player = FloorPlayer::Current();
+  if (player && glm::distance(node().position(), player->Position()) > kLeaveDistance) RemoveCustomer();
 }
 
 void Customer::CheckIfCanDestroy() {
-  const float hour = GameManager::instance ? GameManager::instance->Hour() : 0;
+  const float hour = DayClock::CurrentHour();
   if ((status == STATUS::WALKING_AROUND && hour > 23) || status == STATUS::PAY_DONE) RemoveCustomer();
 }
 

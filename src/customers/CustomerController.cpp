@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "src/coordinator/GameManager.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/DayClock.h"
 #include "src/customers/Customer.h"
 #include "src/floor/PoolingController.h"
 #include "src/tutorial/TutorialManager.h"
@@ -27,7 +27,7 @@ int CustomerController::CustomerCount() {
 }
 
 void CustomerController::Update() {
-  const float hour = GameManager::instance ? GameManager::instance->Hour() : 0;
+  const float hour = DayClock::CurrentHour();
   if (hour > kLastSpawnHour || TutorialManager::currentStep() < kFirstSpawnStep || CustomerCount() >= maxCustomer)
     return;
   if (waitTime <= 0)

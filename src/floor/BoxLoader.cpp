@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CardBoxData.h"
 #include "src/core/ItemDataList.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/floor/FloorPlayer.h"
 #include "src/floor/PoolingController.h"
-#include "src/player/Player.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -21,9 +20,8 @@ void BoxLoader::Load() {
   const ListCardBoardData saved = ListCardBoardData::Load();
   if (saved.listData.empty()) return;
   auto* pool = PoolingController::Instance();
-  auto* gm = GameManager::instance;
   const ItemDataList* catalogue = ItemDataList::Instance();
-  engine::SceneNode* parent = gm ? gm->boxSpawnPosition.get() : nullptr;
+  engine::SceneNode* parent = LooseBoxParent::Get();
   for (const CardBoxData& record : saved.listData) {
     const ProductSOData* content =
         record.itemName.empty() || !catalogue ? nullptr : catalogue->GetItemDataByName(record.itemName);
@@ -81,8 +79,8 @@ int BoxLoader::GetNewBoxCount() {
 }
 
 void BoxLoader::ClearEmptyBox() {
-  auto* gm = GameManager::instance;
-  CardBox* held = gm && gm->player ? gm->player->targetCardbox.get() : nullptr;
+  const FloorPlayer* player = FloorPlayer::Current();
+  CardBox* held = player ? player->HeldBox() : nullptr;
   for (CardBox* box : GetEmptyBox()) {
     if (box == held) continue;
     box->RemoveBox();

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/core/Supplied.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -11,6 +12,12 @@ class CardBox;
 
 class BoxLoader : public engine::Component {
  public:
+  /// Parent of the boxes restored from the save: the coordinator's spawn point.
+  using LooseBoxParent = Supplied<engine::SceneNode, BoxLoader>;
+
+  /// The coordinator's registry, or null.
+  static BoxLoader* Current() { return Supplied<BoxLoader>::Get(); }
+
   std::vector<engine::Ref<CardBox>> boxes;
 
   /// Restores the saved boxes ("SaveCardBoard").

@@ -8,16 +8,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "src/analytics/GameTracking.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/BoxReward.h"
 #include "src/floor/DeliveryManager.h"
+#include "src/floor/FloorPlayer.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/ProductItem.h"
-#include "src/player/Player.h"
 #include "src/tern_library/common/TweenHelper.h"
 
 namespace Game::Scripts::GamePlay {
@@ -133,10 +132,10 @@ void CardBox::Open() {
 
 engine::Routine CardBox::Unpack() {
   co_await engine::WaitSeconds{0.5f};
-  auto* gm = GameManager::instance;
-  if (gm && gm->player && _itemData) gm->player->CreateFuniture(_itemData->itemTemplate);
+  if (FloorPlayer* player = FloorPlayer::Current(); player && _itemData)
+    player->CreateFuniture(_itemData->itemTemplate);
   co_await engine::WaitSeconds{0.3f};
-  if (gm && gm->boxLoader) gm->boxLoader->RemoveBox(this);
+  if (BoxLoader* boxes = BoxLoader::Current()) boxes->RemoveBox(this);
   // Not pooled: a furniture box is used once.
   scene().Destroy(&node());
 }
@@ -176,8 +175,8 @@ void CardBox::RemoveItem(ProductItem* productItem) {
 }
 
 bool CardBox::InPlayersHands() const {
-  const auto* gm = GameManager::instance;
-  return gm && gm->player && gm->player->targetCardbox.get() == this;
+  const FloorPlayer* player = FloorPlayer::Current();
+  return player && player->HeldBox() == this;
 }
 
 int CardBox::UnitCount() const {
@@ -227,13 +226,13 @@ void CardBox::Detach() {
 void CardBox::RemoveBox() {
   Detach();
   if (auto* pool = PoolingController::Instance()) pool->RemoveCardBox(this);
-  if (auto* gm = GameManager::instance; gm && gm->boxLoader) gm->boxLoader->RemoveBox(this);
+  if (BoxLoader* boxes = BoxLoader::Current()) boxes->RemoveBox(this);
 }
 
 void CardBox::RemoveBox(engine::SceneNode& target) {
   Detach();
   if (auto* body = rb.get()) body->SetIsKinematic(true);
-  if (auto* gm = GameManager::instance; gm && gm->boxLoader) gm->boxLoader->RemoveBox(this);
+  if (BoxLoader* boxes = BoxLoader::Current()) boxes->RemoveBox(this);
   engine::Ref<CardBox> self(this);
   Tern_Library::Common::TweenHelper::TweenMoveTime(node(), target.position() + engine::Vec3(0, 0.5f, 0), 0.3f)
       .OnComplete([self] {

@@ -8,13 +8,13 @@
 #include "engine/ui/Label.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
+#include "src/core/HudNotices.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/LicenseSOData.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/core/SpeedBoost.h"
 #include "src/floor/CardBox.h"
 #include "src/floor/PoolingController.h"
-#include "src/hud/TimeScaleController.h"
-#include "src/hud/UIController.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -37,6 +37,7 @@ DeliveryManager* DeliveryManager::instance() {
 void DeliveryManager::Awake() {
   ShowView(false);
   current = this;
+  Supplied<DeliveryRecord>::Supply([]() -> DeliveryRecord* { return instance(); });
   LoadData();
 }
 
@@ -70,8 +71,7 @@ void DeliveryManager::Update() {
     OnDelivertDone();
     return;
   }
-  const auto* boost = MainUI::TimeScaleController::instance();
-  targetTime -= time().deltaTime() * (boost ? boost->gameSpeed : 1.0f);
+  targetTime -= time().deltaTime() * SpeedBoost::GameSpeed();
   if (auto* label = textTimeCount.get()) {
     const float left = std::max(0.0f, targetTime);
     const int minutes = static_cast<int>(std::floor(left / 60));
@@ -87,7 +87,7 @@ void DeliveryManager::Update() {
 void DeliveryManager::OnSkipEnergyClick() {
   if (!hasItem || listDeliveryItems.empty()) return;
   if (!PlayerDataPref::userData().SpendEnergy(static_cast<int>(currentE))) {
-    if (auto* hud = MainUI::UIController::Instance()) hud->ShowSuggestEnergy("skip_delivery");
+    if (auto* hud = HudNotices::Current()) hud->ShowSuggestEnergy("skip_delivery");
     return;
   }
   targetTime = 0;
@@ -97,7 +97,7 @@ void DeliveryManager::OnDelivertDone() {
   if (listDeliveryItems.empty()) return;
   if (TutorialManager::currentStep() == 16)
     if (auto* tutorial = TutorialManager::instance()) tutorial->OrderProduct();
-  if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage("_shipSuccess", hud->green);
+  if (auto* hud = HudNotices::Current()) hud->ShowMessage("_shipSuccess", HudNotices::Tone::Good);
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayShipNoti();
   const CardItem line = listDeliveryItems.front();
   listDeliveryItems.erase(listDeliveryItems.begin());
@@ -164,7 +164,7 @@ void DeliveryManager::SpawnBoxReward() {
   box->isReward = true;
   box->Init(product, true, kRewardBoxSeconds);
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayNoti();
-  if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage("_haveNewReward", hud->green);
+  if (auto* hud = HudNotices::Current()) hud->ShowMessage("_haveNewReward", HudNotices::Tone::Good);
 }
 
 void DeliveryManager::SaveData() const {

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/core/CardItem.h"
+#include "src/core/DeliveryRecord.h"
 
 namespace engine {
 class Label;
@@ -17,7 +18,7 @@ class Label;
 
 namespace Game::Scripts::GamePlay {
 
-class DeliveryManager : public engine::Component {
+class DeliveryManager : public engine::Component, public DeliveryRecord {
  public:
   /// Skipping a line whose item names no energy cost costs this much.
   static constexpr int kDefaultSkipEnergy = 5;
@@ -60,7 +61,7 @@ class DeliveryManager : public engine::Component {
   /// The head line has arrived: its boxes are dropped one after another.
   void OnDelivertDone();
   /// Writes the queue and the head's countdown ("DeliveryData").
-  void SaveData() const;
+  void SaveData() const override;
   /// Restores a saved delivery that still has lines and time left; otherwise the queue is empty.
   void LoadData();
 

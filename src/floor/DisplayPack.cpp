@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/HudNotices.h"
 #include "src/core/ProductSOData.h"
 #include "src/floor/DisplayPriceControl.h"
 #include "src/floor/HighlightControl.h"
 #include "src/floor/HighlightManager.h"
 #include "src/floor/ProductItem.h"
-#include "src/hud/UIController.h"
 #include "src/tern_library/common/TweenHelper.h"
 #include "src/tutorial/TutorialManager.h"
 
@@ -32,7 +31,7 @@ const char* WrongKindMessage(DISPLAY_POSITION display) {
 }
 
 void Refuse(const char* key) {
-  if (auto* hud = MainUI::UIController::Instance()) hud->ShowMessage(key, hud->red);
+  if (auto* hud = HudNotices::Current()) hud->ShowMessage(key, HudNotices::Tone::Bad);
 }
 
 bool FullLayerFixture(DISPLAY_POSITION p) {
@@ -169,9 +168,9 @@ void DisplayPack::Prune() {
 void DisplayPack::Start() {
   if (listItems.empty()) ShowLabel(false);
   if (subscribed_) return;
-  if (auto* gm = GameManager::instance) {
-    priceListener_ = gm->_OnChangeTagPrice.AddListener(
-        [self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
+  if (TagPriceChanges* changes = Supplied<TagPriceChanges>::Get()) {
+    priceListener_ =
+        changes->AddListener([self = engine::Ref<DisplayPack>(this)](const ProductSOData* item, float price) {
           if (auto* p = self.get()) p->OnChangeTagPrice(item, price);
         });
     subscribed_ = true;
@@ -189,7 +188,7 @@ void DisplayPack::OnDisable() {
 
 void DisplayPack::OnDestroy() {
   if (subscribed_)
-    if (auto* gm = GameManager::instance) gm->_OnChangeTagPrice.RemoveListener(priceListener_);
+    if (TagPriceChanges* changes = Supplied<TagPriceChanges>::Get()) changes->RemoveListener(priceListener_);
 }
 
 }  // namespace Game::Scripts::GamePlay

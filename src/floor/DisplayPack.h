@@ -4,10 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/ListenerList.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/core/CatalogueEnums.h"
+#include "src/core/Supplied.h"
 
 namespace Game::Scripts {
 class ProductSOData;
@@ -18,6 +20,10 @@ namespace Game::Scripts::GamePlay {
 class DisplayPriceControl;
 class ProductItem;
 class Shelf;
+
+/// A shelf price was confirmed for a product: every slot of it follows. The coordinator supplies
+/// the list (its "_OnChangeTagPrice") that the price popup invokes.
+using TagPriceChanges = engine::ListenerList<const ProductSOData*, float>;
 
 class DisplayPack : public engine::Component {
  public:

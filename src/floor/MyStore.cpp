@@ -6,20 +6,21 @@
 #include "engine/assets/SceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/DayClock.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/core/Supplied.h"
 #include "src/customers/Checkout.h"
 #include "src/customers/Customer.h"
+#include "src/floor/FloorPlayer.h"
 #include "src/floor/PoolingController.h"
 #include "src/floor/Shelf.h"
 #include "src/floor/StoreStatus.h"
 #include "src/floor/TrashItem.h"
-#include "src/player/Player.h"
 
 namespace Game::Scripts::GamePlay {
 
 MyStore* MyStore::Current() {
-  if (auto* gm = GameManager::instance; gm && gm->store) return gm->store.get();
+  if (MyStore* store = Supplied<MyStore>::Get()) return store;
   engine::Engine* e = engine::Engine::Current();
   return e ? e->scenes().active().FindComponent<MyStore>(true) : nullptr;
 }
@@ -87,7 +88,7 @@ void MyStore::ExpandStore() {
 }
 
 bool MyStore::CanCustomerEnter() const {
-  const float hour = GameManager::instance ? GameManager::instance->Hour() : 0;
+  const float hour = DayClock::CurrentHour();
   const size_t inside = static_cast<size_t>(
       std::count_if(currentCustomers.begin(), currentCustomers.end(), [](const auto& c) { return bool(c); }));
   return status && status->status == StoreStatus::STATUS::OPEN &&
@@ -126,10 +127,10 @@ Checkout* MyStore::GetCheckoutTableById(int id) const {
 }
 
 void MyStore::Update() {
-  auto* gm = GameManager::instance;
+  const FloorPlayer* player = FloorPlayer::Current();
   engine::Collider* volume = storeMesh.get();
-  if (!gm || !gm->player || !volume) return;
-  inMarket = volume->bounds().Contains(gm->player->node().position());
+  if (!player || !volume) return;
+  inMarket = volume->bounds().Contains(player->Position());
 }
 
 void MyStore::SpawnTrash(const engine::Vec3& pos) {

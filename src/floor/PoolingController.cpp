@@ -6,7 +6,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/CurrentEngine.h"
 #include "src/core/ProductSOData.h"
@@ -106,7 +105,7 @@ CardBox* PoolingController::SpawnCardBox(const std::string& boxTemplate, const e
   if (!templateName) return nullptr;
   CardBox* box = boxPool.GetObject(*templateName, *templateName, pos, rotation, parent);
   if (box)
-    if (auto* gm = GameManager::instance; gm && gm->boxLoader) gm->boxLoader->AddBox(box);
+    if (BoxLoader* boxes = BoxLoader::Current()) boxes->AddBox(box);
   return box;
 }
 

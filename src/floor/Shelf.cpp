@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/ItemDataList.h"
@@ -60,16 +59,15 @@ void Shelf::Init(const std::shared_ptr<ShelfData>& data) {
     record = std::make_shared<ShelfData>();
     record->id = id;
     record->place = place;
-    if (auto* gm = GameManager::instance; gm && gm->gameDataManager)
-      gm->gameDataManager->ShelfDatas.list.push_back(record);
+    if (GameDataManager* saved = GameDataManager::Current()) saved->ShelfDatas.list.push_back(record);
   }
   currentData = record;
 }
 
 void Shelf::Save() {
   if (!currentData) currentData = std::make_shared<ShelfData>();
-  if (auto* gm = GameManager::instance; gm && gm->gameDataManager) {
-    auto& list = gm->gameDataManager->ShelfDatas.list;
+  if (GameDataManager* data = GameDataManager::Current()) {
+    auto& list = data->ShelfDatas.list;
     if (std::find(list.begin(), list.end(), currentData) == list.end()) list.push_back(currentData);
   }
   ShelfData& d = *currentData;

@@ -3,9 +3,8 @@
 #include "engine/locale/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "src/coordinator/DayNightCycle.h"
-#include "src/coordinator/GameManager.h"
-#include "src/hud/UIController.h"
+#include "src/core/DayClock.h"
+#include "src/core/HudNotices.h"
 #include "src/tutorial/TutorialManager.h"
 
 namespace Game::Scripts::GamePlay {
@@ -29,22 +28,21 @@ void StoreStatus::ShowStatusText() {
 }
 
 StoreStatus::STATUS StoreStatus::ChangeStatus() {
-  auto* hud = MainUI::UIController::Instance();
+  const HudNotices* hud = HudNotices::Current();
   engine::Colour background;
   if (status == STATUS::CLOSE) {
     if (TutorialManager::currentStep() == 10)
       if (auto* tutorial = TutorialManager::instance()) tutorial->OpenStoreClick();
     status = STATUS::OPEN;
-    background = hud ? hud->greenDark : engine::Colour(0, 0.5f, 0, 1);
+    background = hud ? hud->ToneColour(HudNotices::Tone::Open) : engine::Colour(0, 0.5f, 0, 1);
   } else {
     status = STATUS::CLOSE;
-    background = hud ? hud->red : engine::Colour(1, 0, 0, 1);
+    background = hud ? hud->ToneColour(HudNotices::Tone::Bad) : engine::Colour(1, 0, 0, 1);
   }
   ShowStatusText();
   if (auto* b = statusBackground.get()) b->colour = background;
   if (status == STATUS::OPEN)
-    if (auto* gm = GameManager::instance; gm && gm->dayNightCycle && !gm->dayNightCycle->canUpdateTime)
-      gm->dayNightCycle->canUpdateTime = true;
+    if (DayClock* clock = DayClock::Current()) clock->StartDayClock();
   SetMat();
   return status;
 }

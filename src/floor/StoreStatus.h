@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/core/Supplied.h"
 
 namespace engine {
 class Image;
@@ -15,6 +16,9 @@ namespace Game::Scripts::GamePlay {
 class StoreStatus : public engine::Component {
  public:
   enum class STATUS : int { OPEN = 0, CLOSE = 1 };
+
+  /// The coordinator's store sign, or null.
+  static StoreStatus* Current() { return Supplied<StoreStatus>::Get(); }
 
   STATUS status = STATUS::CLOSE;
   /// The sign model; its look is switched between the two materials by name.

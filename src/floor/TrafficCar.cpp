@@ -1,8 +1,8 @@
 #include "src/floor/TrafficCar.h"
 
 #include "engine/app/Time.h"
+#include "src/core/SpeedBoost.h"
 #include "src/floor/TrafficManager.h"
-#include "src/hud/TimeScaleController.h"
 
 namespace Game::Scripts::GamePlay {
 
@@ -26,7 +26,7 @@ void TrafficCar::Drive(engine::SceneNode& path, float speed, bool lightsOn, Traf
 
 void TrafficCar::Update() {
   if (!driving_) return;
-  float step = speed_ * time().deltaTime() * MainUI::TimeScaleController::GameSpeed();
+  float step = speed_ * time().deltaTime() * SpeedBoost::GameSpeed();
   engine::Vec3 pos = node().position();
   // Several waypoints may pass in one long frame.
   while (step > 0 && next_ < points_.size()) {

@@ -5,12 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CalculatePriceMaster.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/BoxLoader.h"
 #include "src/floor/MyStore.h"
+#include "src/floor/StoreCleaning.h"
 #include "src/floor/TrashItem.h"
 #include "src/tern_library/audio/AudioManager.h"
 
@@ -52,7 +52,7 @@ void CleanStoreUI::UpdateUI() {
 void CleanStoreUI::CleanStore() {
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
   if (!PlayerDataPref::userData().SpendEnergy(energyCost)) return;
-  if (auto* gm = GameManager::instance) gm->CleanStore();
+  if (auto* cleaning = GamePlay::StoreCleaning::Current()) cleaning->CleanStore();
   energyCost = 0;
   SetFill(1);
   ShowPrice();

@@ -8,8 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "src/computer/TextLocalizedChange.h"
-#include "src/coordinator/GameManager.h"
 #include "src/core/CommonHelper.h"
+#include "src/core/DayClock.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/BusinessController.h"
@@ -122,14 +122,13 @@ void DailyRevPanel::Hide() {
   if (group) group->interactable = false;
   // Kept before the day ends so the day's save holds it; ending the day leaves the money as is.
   PlayerDataPref::SetYesterdayBalance(PlayerDataPref::userData().money);
-  auto* gm = GameManager::instance;
-  if (gm) gm->OnEndDay();
+  if (DayClock* day = DayClock::Current()) day->OnEndDay();
   ProgressTotals& progress = ProgressTotals::Of(engine());
   ++progress.daysCompleted;
   const int64_t served = GamePlay::SalesTotals::Of(engine()).customersServed;
   progress.customersByDay.push_back(served - progress.customersAtLastClose);
   progress.customersAtLastClose = served;
-  if (gm && gm->businessController) gm->businessController->CheckSpawn();
+  if (auto* cashiers = GamePlay::BusinessController::Current()) cashiers->CheckSpawn();
 
   engine::Ref<DailyRevPanel> self(this);
   const auto closed = [self] {

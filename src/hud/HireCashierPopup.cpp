@@ -9,14 +9,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "src/computer/TextLocalizedChange.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CashierSOData.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/Business.h"
 #include "src/customers/Checkout.h"
 #include "src/floor/MyStore.h"
-#include "src/player/Player.h"
+#include "src/hud/HudPlayer.h"
 #include "src/tern_library/ads/ConstValue.h"
 #include "src/tern_library/audio/AudioManager.h"
 
@@ -28,9 +28,8 @@ void Click() {
   if (auto* audio = Tern_Library::Audio::AudioManager::Ins()) audio->PlayAudClick();
 }
 
-GamePlay::Character::Player* ThePlayer() {
-  auto* gm = GameManager::instance;
-  return gm ? gm->player.get() : nullptr;
+HudPlayer* ThePlayer() {
+  return HudPlayer::Current();
 }
 
 }  // namespace
@@ -138,10 +137,10 @@ void HireCashierPopup::ConfirmHireCashier() {
 void HireCashierPopup::OnRewardOk() {
   Click();
   if (FreeCheckouts().empty()) return;
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<HireCashierPopup> self(this);
-  gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::FreeCashier, [self] {
+  ads->CallRewardAds(Tern_Library::NET::ConstValue::Reward::FreeCashier, [self] {
     HireCashierPopup* popup = self.get();
     if (!popup) return;
     // The video took a while: hire only if a counter and the candidate are still there.

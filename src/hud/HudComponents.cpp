@@ -36,6 +36,14 @@ void RegisterHudComponents() {
   using engine::ExecutionOrder::kEarly;
   using namespace MainUI;
   auto& r = engine::ComponentRegistry::Global();
+  // The HUD the world below it tells the player through; asking creates one, as the HUD's own
+  // callers do.
+  Supplied<HudNotices>::Supply([]() -> HudNotices* { return UIController::Instance(); });
+  Supplied<GamePlay::CheckoutButtons>::Supply([]() -> GamePlay::CheckoutButtons* { return UIController::Instance(); });
+  Supplied<UIComputer::UIStoreController>::Supply([]() -> UIComputer::UIStoreController* {
+    UIController* hud = UIController::Instance();
+    return hud ? hud->uIStoreController.get() : nullptr;
+  });
   r.Register<UIController>("UIController", kEarly);
   r.RegisterMethod("ShowEndDayPanel", &UIController::ShowEndDayPanel);
   UIController::RegisterMethods();

@@ -5,7 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/ItemDataList.h"
 #include "src/core/PlayerDataPref.h"
@@ -139,10 +139,10 @@ void LevelUpPanel::Hide(bool isX2) {
 
 void LevelUpPanel::X2Reward() {
   if (!isShown()) return;
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<LevelUpPanel> self(this);
-  gm->CallRewardAds(ConstValue::Reward::X2RewardLvelUp, [self] {
+  ads->CallRewardAds(ConstValue::Reward::X2RewardLvelUp, [self] {
     if (LevelUpPanel* panel = self.get()) panel->Hide(true);
   });
 }

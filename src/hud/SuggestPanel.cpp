@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "src/computer/UIStoreController.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
@@ -36,20 +36,20 @@ void SuggestPanel::ShowEnergy(const std::string& position) {
 }
 
 void SuggestPanel::CashReward(int number) {
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<SuggestPanel> self(this);
-  gm->CallRewardAds(ConstValue::Reward::FreeMoney, [self, number] {
+  ads->CallRewardAds(ConstValue::Reward::FreeMoney, [self, number] {
     PlayerDataPref::userData().AddCash(static_cast<float>(number));
     if (auto* p = self.get()) p->HideAll();
   });
 }
 
 void SuggestPanel::EnergyReward(int number) {
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<SuggestPanel> self(this);
-  gm->CallRewardAds(ConstValue::Reward::FreeEnergy, [self, number] {
+  ads->CallRewardAds(ConstValue::Reward::FreeEnergy, [self, number] {
     PlayerDataPref::userData().AddE(number);
     if (auto* p = self.get()) p->HideAll();
   });

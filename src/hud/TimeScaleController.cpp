@@ -1,7 +1,7 @@
 #include "src/hud/TimeScaleController.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/hud/UIController.h"
@@ -30,10 +30,10 @@ void TimeScaleController::X2OnClick() {
     if (auto* hud = UIController::Instance()) hud->ShowMessage("_rewardLoadFail", hud->red);
     return;
   }
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<TimeScaleController> self(this);
-  gm->CallRewardAds(ConstValue::Reward::X2Time, [self] {
+  ads->CallRewardAds(ConstValue::Reward::X2Time, [self] {
     TimeScaleController* boost = self.get();
     if (!boost || boost->isX2) return;
     boost->isX2 = true;
@@ -72,6 +72,7 @@ void TimeScaleController::RegisterMethods() {
 
 void TimeScaleController::Awake() {
   current = this;
+  Supplied<SpeedBoost>::Supply([]() -> SpeedBoost* { return instance(); });
 }
 
 void TimeScaleController::OnDestroy() {

@@ -5,10 +5,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/core/SpeedBoost.h"
 
 namespace Game::Scripts::MainUI {
 
-class TimeScaleController : public engine::Component {
+class TimeScaleController : public engine::Component, public SpeedBoost {
  public:
   /// The controller of the running scene, or null.
   static TimeScaleController* instance();
@@ -29,8 +30,9 @@ class TimeScaleController : public engine::Component {
   void X2OnClick();
   /// Runs the countdown from currentTime.
   void StartX2Time();
+  float Rate() const override { return gameSpeed; }
   /// Writes "IsX2Time" and "CurrentX2Time".
-  void Save() const;
+  void Save() const override;
 
   static void RegisterMethods();
 

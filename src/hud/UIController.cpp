@@ -22,7 +22,7 @@
 #include "src/computer/StoreView.h"
 #include "src/computer/TextLocalizedChange.h"
 #include "src/computer/UIStoreController.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/DisplayPriceControl.h"
@@ -31,8 +31,8 @@
 #include "src/hud/DailyRevPanel.h"
 #include "src/hud/EarnMoney.h"
 #include "src/hud/GameMessage.h"
+#include "src/hud/HudPlayer.h"
 #include "src/hud/SuggestPanel.h"
-#include "src/player/Player.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -42,7 +42,6 @@ namespace Game::Scripts::MainUI {
 
 using Tern_Library::Common::TweenHelper;
 using Tern_Library::NET::ConstValue;
-using Character = GamePlay::Character::Player;
 
 namespace {
 
@@ -54,9 +53,8 @@ void Switch(const engine::Ref<engine::SceneNode>& widget, bool status) {
   if (auto* n = widget.get()) n->SetActive(status);
 }
 
-Character* ThePlayer() {
-  auto* gm = GameManager::instance;
-  return gm ? gm->player.get() : nullptr;
+HudPlayer* ThePlayer() {
+  return HudPlayer::Current();
 }
 
 }  // namespace
@@ -117,7 +115,7 @@ void UIController::ShowMessage(const std::string& mess, const engine::Colour& aC
 }
 
 void UIController::ShowMainMess(const std::string& constValue) {
-  if (Character* p = ThePlayer(); p && p->state != Character::STATE::IDLE) return;
+  if (HudPlayer* p = ThePlayer(); p && !p->Idle()) return;
   mainMessKey = constValue;
   if (auto* line = mainMess.get()) line->InitMessage(constValue, {1, 1, 1, 1});
 }
@@ -175,10 +173,10 @@ void UIController::ConfirmSetName() {
     ShowMessage("_validName", red);
     return;
   }
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  AdBreaks* ads = AdBreaks::Current();
+  if (!ads) return;
   engine::Ref<UIController> self(this);
-  gm->CallRewardAds(ConstValue::Reward::ReNameStore, [self, name] {
+  ads->CallRewardAds(ConstValue::Reward::ReNameStore, [self, name] {
     PlayerDataPref::SetStoreName(name);
     if (UIController* hud = self.get()) {
       hud->HideSetName();
@@ -201,7 +199,7 @@ void UIController::HideSetName() {
 
 void UIController::OnSettingClick() {
   Click();
-  if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnSetting);
+  if (auto* ads = AdBreaks::Current()) ads->CallInterAds(ConstValue::Inter::BtnSetting);
   engine::CanvasGroup* panel = settingPanel.get();
   if (!panel) return;
   panel->node().SetActive(true);
@@ -210,7 +208,7 @@ void UIController::OnSettingClick() {
 }
 
 void UIController::OnComputerClick() {
-  if (auto* gm = GameManager::instance) gm->CallInterAds(ConstValue::Inter::BtnOpenComputer);
+  if (auto* ads = AdBreaks::Current()) ads->CallInterAds(ConstValue::Inter::BtnOpenComputer);
   HideMainMess();
   ActiveBtnComputer(false);
   if (auto* computer = uIStoreController.get()) computer->ActiveComputer();
@@ -230,8 +228,8 @@ void UIController::OpenShopFor(const std::string& location) {
 void UIController::ShowSetPriceView() {
   if (auto* tutorial = TutorialManager::instance()) tutorial->OnSetPriceClick();
   Click();
-  if (Character* p = ThePlayer())
-    if (auto* view = setPriceView.get()) view->Init(p->displayPrice.get());
+  if (HudPlayer* p = ThePlayer())
+    if (auto* view = setPriceView.get()) view->Init(p->TargetedPrice());
 }
 
 void UIController::ShowSetPriceView(GamePlay::DisplayPriceControl* targetPrice) {
@@ -306,7 +304,7 @@ void UIController::ActiveBtnMove(bool status) {
     ShowMainMess("_holdToMove");
     return;
   }
-  if (Character* p = ThePlayer()) p->MoveShelfOnUp();
+  if (HudPlayer* p = ThePlayer()) p->MoveShelfOnUp();
 }
 
 void UIController::ActiveBtnBoxPlayer(bool status) {
@@ -351,6 +349,22 @@ engine::TweenHandle UIController::FadeButtonGroup(float value, float duration) {
 void UIController::ShowSuggestEnergy(const std::string& position) {
   suggestionShown = "out_of_energy_" + position;
   if (auto* panel = suggestPanel.get()) panel->ShowEnergy(position);
+}
+
+void UIController::ShowSuggestCash(const std::string& position) {
+  if (auto* panel = suggestPanel.get()) panel->ShowCash(position);
+}
+
+engine::Colour UIController::ToneColour(Tone tone) const {
+  switch (tone) {
+    case Tone::Good:
+      return green;
+    case Tone::Open:
+      return greenDark;
+    case Tone::Bad:
+      break;
+  }
+  return red;
 }
 
 // ---- hints -----------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
+#include "src/core/HudNotices.h"
+#include "src/customers/CheckoutButtons.h"
 #include "src/hud/Panel.h"
 #include "src/tern_library/common/SingletonMono.h"
 
@@ -46,7 +48,9 @@ class HireCashierPopup;
 class SuggestPanel;
 class TextLocalizedChange;
 
-class UIController : public Tern_Library::Common::SingletonMono<UIController> {
+class UIController : public Tern_Library::Common::SingletonMono<UIController>,
+                     public HudNotices,
+                     public GamePlay::CheckoutButtons {
  public:
   struct Message {
     std::string key;
@@ -154,6 +158,9 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
 
   /// A floating message by localisation key; several may show at once.
   void ShowMessage(const std::string& mess, const engine::Colour& aColor);
+  void ShowMessage(const std::string& key, Tone tone) override { ShowMessage(key, ToneColour(tone)); }
+  /// green, red and greenDark.
+  engine::Colour ToneColour(Tone tone) const override;
   /// The main hint line, in white; only while the player is idle.
   void ShowMainMess(const std::string& constValue);
   void HideMainMess();
@@ -184,8 +191,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
 
   // Context buttons.
   void ActiveBtnEndDay(bool status);
-  void ActiveBtnLeaveCheckout(bool status);
-  void ActiveBtnCheckout(bool status);
+  void ActiveBtnLeaveCheckout(bool status) override;
+  void ActiveBtnCheckout(bool status) override;
   void ActiveMoveShelf(bool status);
   void ActiveBtnComputer(bool status);
   void ActiveBtnPickUp(bool status);
@@ -238,7 +245,9 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController> {
   void HideScrollTutorial();
 
   /// The out-of-energy suggestion for the caller's `position` ("skip_delivery").
-  void ShowSuggestEnergy(const std::string& position);
+  void ShowSuggestEnergy(const std::string& position) override;
+  /// The out-of-cash suggestion for the caller's `position`.
+  void ShowSuggestCash(const std::string& position) override;
   /// The suggestion last asked for ("out_of_energy_<position>"), for tests and the autoplay.
   std::string suggestionShown;
   /// Sets a HUD text to a localised key with up to one argument.

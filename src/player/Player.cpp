@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "src/analytics/GameTracking.h"
-#include "src/coordinator/GameManager.h"
+#include "src/core/AdBreaks.h"
 #include "src/core/EconomyAudit.h"
 #include "src/core/GameDataManager.h"
 #include "src/core/PlayerDataPref.h"
@@ -38,6 +38,7 @@
 #include "src/floor/TrashItem.h"
 #include "src/hud/HireCashierPopup.h"
 #include "src/hud/UIController.h"
+#include "src/player/PlayerRig.h"
 #include "src/tern_library/ads/AdsManager.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -84,8 +85,8 @@ void Player::Start() {
   input.onFingerDown.AddListener([this](const engine::Finger& f) { lastTouch = f.position; }, this);
   input.onFingerHeld.AddListener([this](const engine::Finger& f) { OnFingerHeld(f); }, this);
   // The stick is the coordinator's joystick object, or a stick below it.
-  auto* gm = GameManager::instance;
-  if (engine::SceneNode* stickNode = gm ? gm->joyStick.get() : nullptr)
+  const PlayerRig* rig = PlayerRig::Current();
+  if (engine::SceneNode* stickNode = rig ? rig->JoyStick() : nullptr)
     if (auto* stick = stickNode->GetComponentInChildren<engine::Joystick>(true)) {
       stick->onMove.AddListener([this](engine::Vec2 d) { OnJoyMove(d); }, this);
       stick->onRelease.AddListener([this] { OnJoyEnd(); }, this);
@@ -205,12 +206,12 @@ float Player::Pitch() const {
 void Player::CastProbe() {
   if (decorObj) return;
   highlightObj.reset();
-  auto* gm = GameManager::instance;
-  if (!gm) return;
+  const PlayerRig* rig = PlayerRig::Current();
+  if (!rig) return;
   const engine::SceneNode& eye = Eye();
   const engine::Ray ray{eye.position(), glm::normalize(eye.forward())};
   engine::RaycastHit hit;
-  if (engine().RequireService<engine::PhysicsWorld>().Raycast(ray, hit, rayCastLength, gm->highHightMask))
+  if (engine().RequireService<engine::PhysicsWorld>().Raycast(ray, hit, rayCastLength, rig->LookMask()))
     highlightObj = hit.node;
 }
 
@@ -315,15 +316,15 @@ void Player::FollowFurniture() {
 
 void Player::HandleTap() {
   if (currentTouchState == TouchState::NONE) return;
-  auto* gm = GameManager::instance;
+  PlayerRig* rig = PlayerRig::Current();
   engine::Camera* camera = engine::Camera::Main();
-  if (!gm || !camera) return;
+  if (!rig || !camera) return;
   auto& input = engine().RequireService<engine::Input>();
   for (const engine::Pointer& p : input.pointers()) {
     if (!p.began || p.overUI) continue;
     engine::RaycastHit hit;
     if (!engine().RequireService<engine::PhysicsWorld>().ScreenRaycast(*camera, p.position, hit, kTapLength,
-                                                                       gm->highHightMask))
+                                                                       rig->LookMask()))
       continue;
     if (!hit.node || hit.node != highlightObj.get()) continue;
     const bool handsFree = !CarriedBox() && !decorObj;
@@ -332,7 +333,7 @@ void Player::HandleTap() {
         if (handsFree && trashItem) RemoveCurrentTrash();
         break;
       case TouchState::STORESTATUS:
-        if (handsFree) gm->OnChangeStoreBoardClick();
+        if (handsFree) rig->OnChangeStoreBoardClick();
         break;
       case TouchState::BOX:
         if (handsFree) PickUp();
@@ -376,8 +377,7 @@ void Player::UpdateButtons() {
                          ((T && tag == "DisplayPack" && slot && slot->HaveProduct()) || (T && tag == "DisplayTag")));
   hud->ActiveBtnPlace(B && box->UnitCount() > 0 && slot && open);
   hud->ActiveBtnPickTrash(T && !B && !slot && tag == "TrashItem" && trashItem);
-  auto* gm = GameManager::instance;
-  const StoreStatus* sign = gm ? gm->storeStatus.get() : nullptr;
+  const StoreStatus* sign = StoreStatus::Current();
   hud->ActiveBtnStore(T && !B && tag == "StoreStatus", sign ? static_cast<int>(sign->status) : 1);
   hud->ActiveBtnThrowTrash(B && T && tag == "Recbin");
   hud->ActiveBtnBusiness(T && !B && tag == "Business" && targetBusiness.get() == target && IsWaitingCandidate(target));
@@ -394,17 +394,18 @@ void Player::PickUp() {
   engine::SceneNode* target = highlightObj.get();
   if (!IsBox(target)) return;
   CardBox* box = target->GetComponent<CardBox>();
-  auto* gm = GameManager::instance;
-  if (!box || !gm) return;
+  const PlayerRig* rig = PlayerRig::Current();
+  if (!box || !rig) return;
   if (box->isReward) {
     if (!Tern_Library::NET::AdsManager::IsRewardedReady()) {
       if (auto* hud = Hud()) hud->ShowMessage("_rewardBoxNeedsVideo", hud->red);
       return;
     }
     // The box is carried at once; it turns ordinary only when the video pays out.
-    gm->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward, [b = engine::Ref<CardBox>(box)] {
-      if (b) b->ChangeToNormalBox();
-    });
+    if (AdBreaks* ads = AdBreaks::Current())
+      ads->CallRewardAds(Tern_Library::NET::ConstValue::Reward::BoxReward, [b = engine::Ref<CardBox>(box)] {
+        if (b) b->ChangeToNormalBox();
+      });
   }
   if (auto* audio = AudioManager::Ins()) audio->PlayAudThrowItem();
   targetCardbox = box;
@@ -414,7 +415,7 @@ void Player::PickUp() {
   }
   if (auto* c = box->col.get()) c->SetEnabled(false);
   if (auto* body = box->rb.get()) body->SetIsKinematic(true);
-  box->node().SetParent(gm->fakeHand.get(), true);
+  box->node().SetParent(rig->CarryPoint(), true);
   TweenHelper::TweenMoveTime(box->node(), {0, -box->GetSize().y, 0.13f}, pickUpTime, true)
       .SetEase(engine::Ease::Linear);
   TweenHelper::TweenRotate(box->node(), {15, 0, 0}, pickUpTime, engine::RotateMode::Fast, true)
@@ -428,8 +429,8 @@ void Player::PickUp() {
 
 void Player::Throw() {
   CardBox* box = CarriedBox();
-  auto* gm = GameManager::instance;
-  if (!box || !gm) return;
+  const PlayerRig* rig = PlayerRig::Current();
+  if (!box || !rig) return;
   if (auto* audio = AudioManager::Ins()) audio->PlayAudThrowItem();
   if (auto* c = box->col.get()) c->SetEnabled(true);
   const int n = box->UnitCount();
@@ -443,7 +444,7 @@ void Player::Throw() {
     box->RemoveBox(*bin);
     where = "trash";
   } else {
-    box->node().SetParent(gm->boxSpawnPosition.get(), true);
+    box->node().SetParent(rig->LooseBoxParent(), true);
     box->isPicked = false;
     if (auto* body = box->rb.get()) {
       body->SetIsKinematic(false);
@@ -654,11 +655,23 @@ void Player::OnSellShelf() {
     });
     std::erase_if(store->listShelf, [shelf](const auto& s) { return s.get() == shelf; });
   }
-  if (auto* gm = GameManager::instance; gm && gm->gameDataManager)
-    std::erase_if(gm->gameDataManager->ShelfDatas.list, [id = shelf->id](const auto& d) { return d->id == id; });
+  if (GameDataManager* data = GameDataManager::Current())
+    std::erase_if(data->ShelfDatas.list, [id = shelf->id](const auto& d) { return d->id == id; });
   EndMove();
   shelf->node().SetLocalScale(engine::Vec3(0));
   shelf->node().SetActive(false);
+}
+
+engine::Vec3 Player::Position() const {
+  return node().position();
+}
+
+CardBox* Player::HeldBox() const {
+  return targetCardbox.get();
+}
+
+DisplayPriceControl* Player::TargetedPrice() const {
+  return displayPrice.get();
 }
 
 void Player::CreateFuniture(const std::string& furnitureTemplate) {
@@ -686,7 +699,7 @@ void Player::Lock() {
   state = STATE::LOCK;
   direction = engine::Vec2(0);
   if (auto* audio = AudioManager::Ins()) audio->StopFootAud();
-  if (auto* gm = GameManager::instance; gm && gm->joyStick) gm->joyStick->SetActive(false);
+  if (const PlayerRig* rig = PlayerRig::Current(); rig && rig->JoyStick()) rig->JoyStick()->SetActive(false);
 }
 
 void Player::EnterCheckout() {
@@ -695,7 +708,7 @@ void Player::EnterCheckout() {
 
 void Player::Release() {
   state = STATE::IDLE;
-  if (auto* gm = GameManager::instance; gm && gm->joyStick) gm->joyStick->SetActive(true);
+  if (const PlayerRig* rig = PlayerRig::Current(); rig && rig->JoyStick()) rig->JoyStick()->SetActive(true);
 }
 
 }  // namespace Game::Scripts::GamePlay::Character

@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "src/floor/FloorPlayer.h"
+#include "src/hud/HudPlayer.h"
 
 namespace engine {
 class CharacterController;
@@ -32,7 +34,7 @@ class TrashItem;
 
 namespace Game::Scripts::GamePlay::Character {
 
-class Player : public engine::Component {
+class Player : public engine::Component, public FloorPlayer, public MainUI::HudPlayer {
  public:
   enum class STATE : int { IDLE = 0, PICK_UP = 1, THROW = 2, OPEN = 3, LOCK = 4, CHECK_OUT = 5, ORDER = 6 };
   /// What a tap on the targeted object does.
@@ -117,16 +119,19 @@ class Player : public engine::Component {
   /// Opens the hiring popup for the cashier candidate looked at.
   void ActiveBusiness();
   void MoveShelfOnDown();
-  void MoveShelfOnUp();
+  void MoveShelfOnUp() override;
   void OnRotateShelf(float r);
   void OnSellShelf();
   void CancelMoveShelf();
   void OnDoneMoveShelf();
-  /// A new piece of furniture unpacked from the carried box.
-  void CreateFuniture(const std::string& furnitureTemplate);
-  void Lock();
+  void CreateFuniture(const std::string& furnitureTemplate) override;
+  engine::Vec3 Position() const override;
+  CardBox* HeldBox() const override;
+  void Lock() override;
   void EnterCheckout();
-  void Release();
+  void Release() override;
+  bool Idle() const override { return state == STATE::IDLE; }
+  DisplayPriceControl* TargetedPrice() const override;
 
   /// The movement stick's deflection; non-finite values are ignored.
   void OnJoyMove(engine::Vec2 assit);
