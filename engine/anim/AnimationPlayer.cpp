@@ -115,6 +115,7 @@ void AnimationPlayer::Step(float deltaTime) {
   std::vector<const AnimationEvent*> due;
   const AnimationClip* clip = clip_;
   clip->EventsPassed(from, time_, fresh, due);
+  if (due.empty()) return;
   const uint64_t generation = generation_;
   const std::string source = "clip \"" + clip->name + "\" of \"" + clipSet + "\"";
   for (const AnimationEvent* e : due) {

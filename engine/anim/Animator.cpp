@@ -187,6 +187,7 @@ bool Animator::Advance(Playback& p, double seconds, double* previousNormalized, 
     Report("burst\n" + asset_->name + "\n" + clip->name, "animator on " + node().path() + ": clip \"" + clip->name +
                                                              "\" looped too often in one frame; " +
                                                              "the oldest events were skipped");
+  if (due.empty()) return true;
   const uint64_t generation = generation_;
   const std::string source = "clip \"" + clip->name + "\" of controller \"" + asset_->name + "\"";
   for (const AnimationEvent* e : due) {
