@@ -115,12 +115,15 @@ void AnimationPlayer::Step(float deltaTime) {
   std::vector<const AnimationEvent*> due;
   const AnimationClip* clip = clip_;
   clip->EventsPassed(from, time_, fresh, due);
+  if (due.empty()) return;
   const uint64_t generation = generation_;
-  const std::string source = "clip \"" + clip->name + "\" of \"" + clipSet + "\"";
+  // A receiver may name another clip set: the log names the one that played.
+  const std::string set = clipSet;
+  const std::string name = clip->name;
   for (const AnimationEvent* e : due) {
     const AnimationEvent* outer = firing_;
     firing_ = e;
-    system().Deliver(node(), *e, source);
+    system().Deliver(node(), *e, name, "", set);
     firing_ = outer;
     // A receiver may have started another clip or disabled the player.
     if (generation_ != generation || !isActiveAndEnabled()) return;

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/anim/AnimationClipSet.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -115,17 +116,26 @@ void AnimationSystem::Step(float deltaTime) {
   }
 }
 
-bool AnimationSystem::Deliver(SceneNode& node, const AnimationEvent& event, std::string_view source) {
+bool AnimationSystem::Deliver(SceneNode& node, const AnimationEvent& event, std::string_view clip,
+                              std::string_view ownerKind, std::string_view ownerName) {
   // Handlers may add or remove components: call a snapshot, skipping any destroyed meanwhile.
-  std::vector<Ref<Component>> receivers;
-  receivers.reserve(node.componentCount());
-  for (size_t i = 0; i < node.componentCount(); ++i) receivers.emplace_back(node.component(i));
+  // A node's few components fit on the stack, so an event costs no allocation.
+  constexpr size_t kInline = 16;
+  std::array<Ref<Component>, kInline> inlineReceivers;
+  std::vector<Ref<Component>> moreReceivers;
+  const size_t n = node.componentCount();
+  if (n > kInline) moreReceivers.resize(n);
+  Ref<Component>* receivers = n > kInline ? moreReceivers.data() : inlineReceivers.data();
+  for (size_t i = 0; i < n; ++i) receivers[i] = node.component(i);
   bool handled = false;
-  for (const auto& r : receivers)
-    if (Component* c = r.get()) handled = c->OnAnimationEvent(event.functionName) || handled;
-  if (!handled && FirstReport("receiver\n" + std::string(source) + "\n" + event.functionName))
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = receivers[i].get()) handled = c->OnAnimationEvent(event.functionName) || handled;
+  if (handled) return true;
+  const std::string source =
+      "clip \"" + std::string(clip) + "\" of " + std::string(ownerKind) + "\"" + std::string(ownerName) + "\"";
+  if (FirstReport("receiver\n" + source + "\n" + event.functionName))
     LogError("animation event \"{}\" from {} on {} has no receiver", event.functionName, source, node.path());
-  return handled;
+  return false;
 }
 
 bool AnimationSystem::FirstReport(const std::string& key) {

@@ -51,9 +51,13 @@ class AnimationSystem : public EngineService {
   /// with the scaled frame time, so a time scale of 0 holds every clip.
   void Step(float deltaTime);
 
-  /// Sends `event` to every component on `node`; returns whether one handled it. An event nobody
-  /// handles is logged once per `source` and function name, and play carries on.
-  bool Deliver(SceneNode& node, const AnimationEvent& event, std::string_view source);
+  /// Sends `event` of the clip named `clip` to every component on `node`; returns whether one
+  /// handled it. An event nobody handles is logged once per clip, owner (what plays it, as
+  /// `ownerKind` "controller " and its name, or a clip set's name with no kind) and function
+  /// name, and play carries on. The names are read only after the receivers ran, so they must
+  /// outlive them.
+  bool Deliver(SceneNode& node, const AnimationEvent& event, std::string_view clip, std::string_view ownerKind,
+               std::string_view ownerName);
   /// True the first time `key` is seen: for logging a fault once instead of every frame.
   bool FirstReport(const std::string& key);
 

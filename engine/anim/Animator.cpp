@@ -182,22 +182,35 @@ bool Animator::Advance(Playback& p, double seconds, double* previousNormalized, 
   if (normalized) *normalized = p.time / length;
   const AnimationClip* clip = asset_->ClipOf(s);
   if (!clip || clip->events.empty()) return true;
-  std::vector<const AnimationEvent*> due;
+  // The buffer is kept between frames; a call made while events are being delivered (a receiver
+  // stepping the animator) takes its own.
+  std::vector<const AnimationEvent*> nested;
+  std::vector<const AnimationEvent*>& due = delivering_ ? nested : due_;
+  due.clear();
   if (!clip->EventsPassed(from, p.time, fresh, due))
     Report("burst\n" + asset_->name + "\n" + clip->name, "animator on " + node().path() + ": clip \"" + clip->name +
                                                              "\" looped too often in one frame; " +
                                                              "the oldest events were skipped");
+  if (due.empty()) return true;
   const uint64_t generation = generation_;
-  const std::string source = "clip \"" + clip->name + "\" of controller \"" + asset_->name + "\"";
+  // Controllers live as long as the animation system, so their names outlast a switch.
+  const std::string_view controllerName = asset_->name;
+  const bool outermost = !delivering_;
+  delivering_ = true;
+  bool carryOn = true;
   for (const AnimationEvent* e : due) {
     const AnimationEvent* outer = firing_;
     firing_ = e;
-    system().Deliver(node(), *e, source);
+    system().Deliver(node(), *e, clip->name, "controller ", controllerName);
     firing_ = outer;
     // A receiver may have jumped to another state, switched controller or disabled us.
-    if (generation_ != generation || !isActiveAndEnabled()) return false;
+    if (generation_ != generation || !isActiveAndEnabled()) {
+      carryOn = false;
+      break;
+    }
   }
-  return true;
+  if (outermost) delivering_ = false;
+  return carryOn;
 }
 
 bool Animator::ExitReached(const AnimatorTransition& t, double previous, double current, bool loop, bool fresh) const {

@@ -112,6 +112,8 @@ class Animator : public Component {
   void Report(const std::string& key, const std::string& message) const;
 
   const AnimatorController* asset_ = nullptr;
+  std::vector<const AnimationEvent*> due_;  // the events of a step, kept between frames
+  bool delivering_ = false;
   std::string loadedName_;
   bool loaded_ = false;
   bool resetOnEnable_ = false;

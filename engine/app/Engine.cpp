@@ -82,11 +82,18 @@ void Engine::RemoveSystem(int id) {
 }
 
 void Engine::RunSystems(FramePhase phase) {
-  // Systems may add or remove systems; run a snapshot of this phase.
-  std::vector<std::function<void()>> run;
+  // Systems may add or remove systems; run a snapshot of this phase. The outermost call keeps
+  // its buffer from frame to frame; one nested in a system's run takes a buffer of its own.
+  std::vector<std::function<void()>> nested;
+  std::vector<std::function<void()>>& run = runningSystems_ ? nested : systemSnapshot_;
+  const bool outermost = !runningSystems_;
+  runningSystems_ = true;
+  run.clear();
   for (const auto& s : systems_)
     if (s.phase == phase) run.push_back(s.run);
   for (auto& fn : run) fn();
+  run.clear();
+  if (outermost) runningSystems_ = false;
 }
 
 void Engine::Step(double realSeconds) {

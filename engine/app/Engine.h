@@ -123,6 +123,8 @@ class Engine {
   std::vector<std::unique_ptr<EngineService>> serviceOrder_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<System> systems_;
+  std::vector<std::function<void()>> systemSnapshot_;
+  bool runningSystems_ = false;
   int nextSystemId_ = 1;
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// Listeners called in the order they were added; safe to change while it is being invoked.
+/// Listeners called in the order they were added; safe to change while it is being invoked (the
+/// list itself must outlive its Invoke).
 template <class... Args>
 class ListenerList {
  public:
@@ -26,29 +27,36 @@ class ListenerList {
   /// Removes one listener; false when the id is not (or no longer) listening.
   bool RemoveListener(int id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-      if ((*it)->id == id) {
+      if ((*it)->id == id && !(*it)->removed) {
         (*it)->removed = true;
-        entries_.erase(it);
+        if (invoking_ == 0) entries_.erase(it);
         return true;
       }
     return false;
   }
   void RemoveAllListeners() {
     for (auto& e : entries_) e->removed = true;
-    entries_.clear();
+    if (invoking_ == 0) entries_.clear();
   }
   /// Listeners whose owner is still alive.
   size_t listenerCount() const {
     size_t n = 0;
-    for (const auto& e : entries_) n += e->owner.alive() ? 1 : 0;
+    for (const auto& e : entries_) n += !e->removed && e->owner.alive() ? 1 : 0;
     return n;
   }
-  /// Calls every listener present when the call starts and not removed since.
+  /// Calls every listener present when the call starts and not removed since. No snapshot is
+  /// copied (lists the game invokes every frame hold hundreds of listeners): while a call runs,
+  /// removed entries stay in place, marked, and added ones go after the end the call stops at.
   void Invoke(Args... args) {
-    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->owner.alive(); });
-    const auto snapshot = entries_;
-    for (const auto& e : snapshot)
-      if (!e->removed && e->owner.alive()) e->listener(args...);
+    if (invoking_ == 0) Compact();
+    ++invoking_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The entry itself is shared: it stays put when a listener adds more and the list grows.
+      Entry& e = *entries_[i];
+      if (!e.removed && e.owner.alive()) e.listener(args...);
+    }
+    if (--invoking_ == 0) Compact();
   }
 
  private:
@@ -66,7 +74,11 @@ class ListenerList {
     LifeGuard owner;
     bool removed = false;
   };
+  void Compact() {
+    std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return e->removed || !e->owner.alive(); });
+  }
   std::vector<std::shared_ptr<Entry>> entries_;
+  int invoking_ = 0;  // calls of Invoke under way
   int nextId_ = 1;
 };
 

@@ -111,6 +111,7 @@ void Localization::Unsubscribe(int id) {
 }
 
 void Localization::Notify() {
+  ++changes_;
   // Listeners may subscribe or unsubscribe while hearing; run a snapshot and skip the removed.
   const auto snapshot = subscribers_;
   for (const auto& [id, fn] : snapshot) {

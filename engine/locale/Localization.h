@@ -6,6 +6,7 @@
 // Lookup order: the selected language's table, then English, then the key itself. A key missing
 // from the selected language is logged once per key and language: as a warning when English has
 // it, as an error when the key itself is shown.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,9 @@ class Localization final : public EngineService {
   /// Returns an id for Unsubscribe.
   int Subscribe(std::function<void()> onChanged);
   void Unsubscribe(int id);
+  /// Counts the changes subscribers heard of: a text made at one count is current while the
+  /// count stays.
+  uint64_t changes() const { return changes_; }
 
   /// Whether the selected language or English has `key`.
   bool Has(std::string_view key);
@@ -108,6 +112,7 @@ class Localization final : public EngineService {
   Engine& engine_;
   std::vector<LanguageInfo> languages_;
   int selected_ = 0;
+  uint64_t changes_ = 0;
   int fallback_ = 0;
   bool ready_ = true;
   std::map<int, std::unique_ptr<Table>> tables_;

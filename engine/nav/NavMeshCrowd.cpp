@@ -61,7 +61,9 @@ void NavMesh::DesiredParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
   // its places and an agent would stall short of a goal beside a standing obstacle.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   const int quality = static_cast<int>(a.obstacleAvoidanceType);
-  if (!a.avoidanceSuppressed_ && quality > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // A standing agent (stopped, arrived, waiting in a queue) has no speed to choose: sampling
+  // velocities up to zero would give zero anyway, at the cost of the whole sampling pattern.
+  if (!a.avoidanceSuppressed_ && quality > 0 && p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(quality - 1, 0, 3));
   p.queryFilterType = 0;
 }

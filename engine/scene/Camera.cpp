@@ -30,15 +30,14 @@ Camera::~Camera() {
   std::erase(LiveCameras(), this);
 }
 
-std::vector<Camera*> Camera::Enabled(Engine& engine) {
-  std::vector<Camera*> out;
+void Camera::Enabled(Engine& engine, std::vector<Camera*>& out) {
+  out.clear();
   const Scene* active = &engine.scenes().active();
   const Scene* persistent = &engine.scenes().persistent();
   for (Camera* c : LiveCameras()) {
     const Scene* s = &c->node().scene();
     if ((s == active || s == persistent) && c->isActiveAndEnabled()) out.push_back(c);
   }
-  return out;
 }
 
 Camera* Camera::Main() {

@@ -33,8 +33,8 @@ class Camera : public Component {
   /// scene, or null.
   static Camera* Main();
   /// The enabled cameras of the active and persistent scenes of `engine`, in the order they were
-  /// enabled.
-  static std::vector<Camera*> Enabled(Engine& engine);
+  /// enabled, into `out` (cleared first): a caller that keeps `out` allocates nothing per frame.
+  static void Enabled(Engine& engine, std::vector<Camera*>& out);
   void OnEnable() override;
   void OnDisable() override;
   ~Camera() override;

@@ -133,35 +133,46 @@ void ComponentRunner::Deactivate(SceneNode& node) {
 }
 
 void ComponentRunner::RefreshActive(SceneNode& node) {
-  RefreshActive(std::vector<SceneNode*>{&node});
+  SceneNode* one = &node;
+  RefreshActive(std::span<SceneNode* const>(&one, 1));
 }
 
-void ComponentRunner::RefreshActive(const std::vector<SceneNode*>& nodes) {
-  std::vector<Component*> toWake;
-  std::vector<SceneNode*> pending(nodes.begin(), nodes.end());
-  while (!pending.empty()) {
-    SceneNode& node = *pending.back();
-    pending.pop_back();
+void ComponentRunner::RefreshActive(std::span<SceneNode* const> nodes) {
+  // Nodes are switched on and off every frame: the outermost call works in buffers kept between
+  // calls, and one made from an OnEnable or OnDisable inside it takes buffers of its own.
+  ActivationBuffers nested;
+  ActivationBuffers& b = refreshing_ ? nested : activation_;
+  const bool outermost = !refreshing_;
+  refreshing_ = true;
+  b.pending.assign(nodes.begin(), nodes.end());
+  b.toWake.clear();
+  while (!b.pending.empty()) {
+    SceneNode& node = *b.pending.back();
+    b.pending.pop_back();
     const bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : node.scene_->live();
     if (!(node.activeSelf_ && parentActive)) {
       Deactivate(node);
     } else if (node.activeInHierarchy_) {
       // Children may still differ (a child re-activated under an active parent).
-      for (auto& child : node.children_) pending.push_back(child.get());
+      for (auto& child : node.children_) b.pending.push_back(child.get());
     } else {
-      Activate(node, toWake);
+      Activate(node, b.toWake);
     }
   }
-  if (toWake.empty()) return;
-  // Awake and OnEnable follow the execution order, not the file order.
-  std::stable_sort(toWake.begin(), toWake.end(), &ComponentRunner::RunsBefore);
-  std::vector<Ref<Component>> refs(toWake.begin(), toWake.end());
-  for (auto& ref : refs) {
-    Component* c = ref.get();
-    if (!c || !c->node_->activeInHierarchy() || c->pendingDestroy_) continue;
-    Wake(*c);
-    if (c->enabled_ && c->node_->activeInHierarchy() && !c->live_) Enable(*c);
+  if (!b.toWake.empty()) {
+    // Awake and OnEnable follow the execution order, not the file order. The order is total (each
+    // component has a sequence of its own), so a plain sort, which needs no buffer, is stable.
+    std::sort(b.toWake.begin(), b.toWake.end(), &ComponentRunner::RunsBefore);
+    b.refs.assign(b.toWake.begin(), b.toWake.end());
+    for (auto& ref : b.refs) {
+      Component* c = ref.get();
+      if (!c || !c->node_->activeInHierarchy() || c->pendingDestroy_) continue;
+      Wake(*c);
+      if (c->enabled_ && c->node_->activeInHierarchy() && !c->live_) Enable(*c);
+    }
+    b.refs.clear();
   }
+  if (outermost) refreshing_ = false;
 }
 
 void ComponentRunner::Destroy(SceneNode& node) {
@@ -240,17 +251,21 @@ void ComponentRunner::FlushDestroyed() {
 
 void ComponentRunner::RunStart() {
   if (startPending_.empty()) return;
-  auto pending = std::move(startPending_);
+  // What a Start enables waits in startPending_ for the next frame; the two buffers trade places
+  // so neither is grown again.
+  std::swap(starting_, startPending_);
   startPending_.clear();
-  std::stable_sort(pending.begin(), pending.end(), &ComponentRunner::RunsBefore);
-  for (Component* c : pending) c->pendingStart_ = false;
-  std::vector<Ref<Component>> refs(pending.begin(), pending.end());
-  for (auto& ref : refs) {
+  std::sort(starting_.begin(), starting_.end(), &ComponentRunner::RunsBefore);
+  for (Component* c : starting_) c->pendingStart_ = false;
+  startRefs_.assign(starting_.begin(), starting_.end());
+  starting_.clear();
+  for (auto& ref : startRefs_) {
     Component* c = ref.get();
     if (!c || !c->live_ || c->started_) continue;
     c->started_ = true;
     c->Start();
   }
+  startRefs_.clear();
 }
 
 void ComponentRunner::RunUpdate() {

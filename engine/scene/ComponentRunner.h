@@ -2,6 +2,7 @@
 // Drives the component life cycle: activation, enabling, the per-frame hook lists in execution
 // order, and destruction deferred to the end of the frame.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -22,7 +23,7 @@ class ComponentRunner {
   /// Activation state of `node`'s subtree must be brought in line with its flags.
   void RefreshActive(SceneNode& node);
   /// The same for several nodes at once: everything that wakes does so in one execution order.
-  void RefreshActive(const std::vector<SceneNode*>& nodes);
+  void RefreshActive(std::span<SceneNode* const> nodes);
   void SetEnabled(Component& c, bool enabled);
 
   /// Queues destruction at the end of the frame.
@@ -66,6 +67,12 @@ class ComponentRunner {
     void Compact();
   };
 
+  struct ActivationBuffers {
+    std::vector<SceneNode*> pending;
+    std::vector<Component*> toWake;
+    std::vector<Ref<Component>> refs;
+  };
+
   static bool RunsBefore(const Component* a, const Component* b);
   void Wake(Component& c);
   void Enable(Component& c);
@@ -77,8 +84,12 @@ class ComponentRunner {
   RoutineRunner& routines_;
   HookList update_, lateUpdate_, fixedUpdate_;
   std::vector<Component*> startPending_;
+  std::vector<Component*> starting_;
+  std::vector<Ref<Component>> startRefs_;
   std::vector<Ref<SceneNode>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
+  ActivationBuffers activation_;
+  bool refreshing_ = false;
   uint64_t sequence_ = 0;
   bool suspended_ = false;
 };

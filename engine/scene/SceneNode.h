@@ -113,6 +113,13 @@ class SceneNode final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// GetComponentsInChildren appended to `out`: a caller that keeps `out` allocates nothing
+  /// once it has grown to size.
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  /// Calls `f(T&)` for each T on this node, in order. `f` must not add or remove components here.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   /// The first T on this node or an ancestor.
   template <class T>
   T* GetComponentInParent() const;
@@ -204,14 +211,25 @@ T* SceneNode::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class F>
+void SceneNode::ForEachComponent(F&& f) const {
+  for (const auto& c : components_)
+    if (detail::IsA<T>(*c)) f(*dynamic_cast<T*>(c.get()));
+}
+
 template <class T>
 std::vector<T*> SceneNode::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (auto* t : GetComponents<T>()) out.push_back(t);
-  for (const auto& child : children_)
-    for (auto* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  AppendComponentsInChildren(out, includeInactive);
   return out;
+}
+
+template <class T>
+void SceneNode::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (detail::IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
+  for (const auto& child : children_) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -108,8 +108,11 @@ void TweenEngine::Update() {
 int TweenEngine::KillTarget(const void* target, bool complete) {
   if (!target) return 0;
   int killed = 0;
-  auto snapshot = tweens_;
-  for (auto& t : snapshot) {
+  // The list only grows between passes of Update (which drops the finished), so the tweens of
+  // now are its first `count`; what a completion adds is left alone, as a snapshot would.
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<Tween> t = tweens_[i];
     if (t->target != target || !t->active()) continue;
     if (complete) t->Complete();
     t->Kill();

@@ -1,7 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/scene/SceneNode.h"
 
@@ -16,19 +15,14 @@ UiGroupState UiGroupState::Then(const CanvasGroup& group) const {
 }
 
 UiGroupState CanvasGroup::StateOf(const SceneNode& node) {
-  // Collect upwards until a group ignores its parents, then apply from the top down.
-  std::vector<const CanvasGroup*> groups;
-  for (const SceneNode* n = &node; n; n = n->parent()) {
-    bool stop = false;
-    for (auto* g : n->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      groups.push_back(g);
-      stop = stop || g->ignoreParentGroups;
-    }
-    if (stop) break;
-  }
-  UiGroupState s;
-  for (auto it = groups.rbegin(); it != groups.rend(); ++it) s = s.Then(**it);
+  // The parents' state unless a group here ignores it, then this node's groups from the last to
+  // the first: the order of applying a list collected upwards from the node.
+  bool ignoresParents = false;
+  node.ForEachComponent<CanvasGroup>(
+      [&](const CanvasGroup& g) { ignoresParents = ignoresParents || (g.enabled() && g.ignoreParentGroups); });
+  UiGroupState s = ignoresParents || !node.parent() ? UiGroupState{} : StateOf(*node.parent());
+  for (size_t i = node.componentCount(); i-- > 0;)
+    if (const auto* g = dynamic_cast<const CanvasGroup*>(node.component(i)); g && g->enabled()) s = s.Then(*g);
   return s;
 }
 

@@ -61,7 +61,7 @@ Vec2 GridLayoutGroup::PreferredSize() const {
 }
 
 void GridLayoutGroup::SetChildren() {
-  const auto children = LayoutChildren();
+  const auto& children = LayoutChildren();
   const int count = static_cast<int>(children.size());
   if (count == 0) return;
   const glm::ivec2 g = GridSize(count);

@@ -1,15 +1,18 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
+
 namespace engine {
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren(bool reversed) const {
+  children_.clear();
   for (size_t i = 0; i < node().childCount(); ++i) {
     SceneNode* c = node().child(i);
     if (!c->activeSelf() || c->pendingDestroy()) continue;
-    if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
+    if (auto* rt = c->GetComponent<RectTransform>()) children_.push_back(rt);
   }
-  return out;
+  if (reversed) std::reverse(children_.begin(), children_.end());
+  return children_;
 }
 
 Vec2 LayoutGroup::InnerSize() const {

@@ -43,13 +43,17 @@ class LayoutGroup : public Component {
     v("padding", padding);
     v("childAlignment", childAlignment);
   }
-  /// The active children that have a rectangle, in sibling order.
-  std::vector<RectTransform*> LayoutChildren() const;
+  /// The active children that have a rectangle, in sibling order (reversed when asked). The list
+  /// is this group's own buffer, refilled by each call: layout runs every frame.
+  const std::vector<RectTransform*>& LayoutChildren(bool reversed = false) const;
   /// The inner size: the rectangle less the padding (never negative).
   Vec2 InnerSize() const;
   /// Puts `child` with its top-left corner `topLeft` (from the rectangle's top-left, y down) and
   /// the given size.
   static void Place(RectTransform& child, Vec2 topLeft, Vec2 size);
+
+ private:
+  mutable std::vector<RectTransform*> children_;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 Vec2 LinearLayoutGroup::PreferredSize() const {
   const int along = vertical_ ? 1 : 0, across = 1 - along;
-  const auto children = LayoutChildren();
+  const auto& children = LayoutChildren();
   Vec2 need(0);
   for (const RectTransform* c : children) {
     const Vec2 s = c->size();
@@ -18,9 +18,8 @@ Vec2 LinearLayoutGroup::PreferredSize() const {
 }
 
 void LinearLayoutGroup::SetChildren() {
-  auto children = LayoutChildren();
+  const auto& children = LayoutChildren(reverseArrangement);
   if (children.empty()) return;
-  if (reverseArrangement) std::reverse(children.begin(), children.end());
   const int along = vertical_ ? 1 : 0, across = 1 - along;
   const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
   const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
@@ -28,7 +27,8 @@ void LinearLayoutGroup::SetChildren() {
   const auto n = static_cast<float>(children.size());
   const float share = std::max((inner[along] - spacing * (n - 1)) / n, 0.0f);
 
-  std::vector<Vec2> sizes;
+  auto& sizes = sizes_;
+  sizes.clear();
   float total = spacing * (n - 1);
   for (const RectTransform* c : children) {
     Vec2 s = c->size();

@@ -30,6 +30,7 @@ class LinearLayoutGroup : public LayoutGroup {
 
  private:
   bool vertical_;
+  std::vector<Vec2> sizes_;  // kept between frames
 };
 
 }  // namespace engine

@@ -62,12 +62,11 @@ SceneNode* ExecuteHierarchy(SceneNode* node, F&& f) {
 }
 
 // The position of a node among everything drawn: scene, then sibling indices from the root.
-std::vector<int> HierarchyKey(const SceneNode& node, int sceneRank) {
-  std::vector<int> key;
-  for (const SceneNode* n = &node; n; n = n->parent()) key.push_back(n->siblingIndex());
-  key.push_back(sceneRank);
-  std::reverse(key.begin(), key.end());
-  return key;
+void AppendHierarchyKey(const SceneNode& node, int sceneRank, std::vector<int>& out) {
+  const size_t start = out.size();
+  for (const SceneNode* n = &node; n; n = n->parent()) out.push_back(n->siblingIndex());
+  out.push_back(sceneRank);
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
 bool FrameContains(const RectFrame& frame, float scale, float screenHeight, Vec2 screenPoint) {
@@ -160,30 +159,30 @@ void UiEventSystem::UnregisterCanvas(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
 }
 
-std::vector<Canvas*> UiEventSystem::RootCanvases() const {
-  struct Keyed {
-    Canvas* canvas;
-    std::vector<int> key;
-  };
-  std::vector<Keyed> roots;
+void UiEventSystem::RootCanvases(std::vector<Canvas*>& out) const {
+  rootKeys_.clear();
+  roots_.clear();
   const Scene* persistent = &engine_.scenes().persistent();
   for (const auto& ref : canvases_) {
     Canvas* c = ref.get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    roots.push_back({c, HierarchyKey(c->node(), &c->node().scene() == persistent ? 1 : 0)});
+    const size_t start = rootKeys_.size();
+    AppendHierarchyKey(c->node(), &c->node().scene() == persistent ? 1 : 0, rootKeys_);
+    roots_.push_back({c, start, rootKeys_.size() - start});
   }
-  std::sort(roots.begin(), roots.end(), [](const Keyed& a, const Keyed& b) {
+  const int* keys = rootKeys_.data();
+  std::sort(roots_.begin(), roots_.end(), [keys](const RootCanvas& a, const RootCanvas& b) {
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.key < b.key;
+    return std::lexicographical_compare(keys + a.keyStart, keys + a.keyStart + a.keyLength, keys + b.keyStart,
+                                        keys + b.keyStart + b.keyLength);
   });
-  std::vector<Canvas*> out;
-  out.reserve(out.size() + roots.size());
-  for (const auto& k : roots) out.push_back(k.canvas);
-  return out;
+  out.clear();
+  for (const RootCanvas& r : roots_) out.push_back(r.canvas);
 }
 
 void UiEventSystem::UpdateLayout() {
-  for (Canvas* c : RootCanvases()) UiLayout::Rebuild(c->node());
+  RootCanvases(layoutRoots_);
+  for (Canvas* c : layoutRoots_) UiLayout::Rebuild(c->node());
 }
 
 std::vector<UiDrawItem> UiEventSystem::CollectDrawList() const {
@@ -245,8 +244,12 @@ void UiEventSystem::AfterInput() {
 void UiEventSystem::AfterLateUpdate() {
   UpdateLayout();
   // Canvas groups change without telling anyone: the tints follow once a frame.
-  for (Canvas* c : RootCanvases())
-    for (auto* s : c->node().GetComponentsInChildren<Selectable>()) s->RefreshTransition();
+  RootCanvases(refreshRoots_);
+  for (Canvas* c : refreshRoots_) {
+    selectables_.clear();
+    c->node().AppendComponentsInChildren(selectables_);
+    for (Selectable* s : selectables_) s->RefreshTransition();
+  }
 }
 
 // ---- selection ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@ class Button;
 class Canvas;
 class Graphic;
 class Input;
+class Selectable;
 
 /// One graphic as drawn this frame.
 struct UiDrawItem {
@@ -101,7 +102,14 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   void OnText(std::string_view utf8) override;
 
  private:
-  std::vector<Canvas*> RootCanvases() const;
+  /// The active root canvases into `out`, in drawing order: by sorting order, then hierarchy.
+  void RootCanvases(std::vector<Canvas*>& out) const;
+  /// The same as a list of its own, for the paths that do not run every frame.
+  std::vector<Canvas*> RootCanvases() const {
+    std::vector<Canvas*> out;
+    RootCanvases(out);
+    return out;
+  }
   void EnterExit(PointerEventData& data, SceneNode* entered);
   void ProcessDrag(PointerEventData& data);
   void AfterInput();
@@ -120,6 +128,17 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   std::vector<bool> heldKeys_ = std::vector<bool>(kKeyCount, false);
   /// The relay each held key holds down, if any.
   std::vector<Ref<SceneNode>> heldByKey_ = std::vector<Ref<SceneNode>>(kKeyCount);
+  // Buffers of the per-frame passes, kept so that a frame allocates nothing once they have grown.
+  struct RootCanvas {
+    Canvas* canvas;
+    size_t keyStart;  // its hierarchy key in rootKeys_
+    size_t keyLength;
+  };
+  mutable std::vector<int> rootKeys_;
+  mutable std::vector<RootCanvas> roots_;
+  std::vector<Canvas*> layoutRoots_;
+  std::vector<Canvas*> refreshRoots_;
+  std::vector<Selectable*> selectables_;
 };
 
 }  // namespace engine

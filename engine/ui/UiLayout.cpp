@@ -11,13 +11,15 @@ namespace {
 void FitSizes(SceneNode& node) {
   for (size_t i = 0; i < node.childCount(); ++i)
     if (node.child(i)->activeSelf()) FitSizes(*node.child(i));
-  for (auto* f : node.GetComponents<ContentSizeFitter>())
-    if (f->enabled()) f->Apply();
+  node.ForEachComponent<ContentSizeFitter>([](ContentSizeFitter& f) {
+    if (f.enabled()) f.Apply();
+  });
 }
 
 void PlaceChildren(SceneNode& node) {
-  for (auto* g : node.GetComponents<LayoutGroup>())
-    if (g->enabled()) g->SetChildren();
+  node.ForEachComponent<LayoutGroup>([](LayoutGroup& g) {
+    if (g.enabled()) g.SetChildren();
+  });
   for (size_t i = 0; i < node.childCount(); ++i)
     if (node.child(i)->activeSelf()) PlaceChildren(*node.child(i));
 }

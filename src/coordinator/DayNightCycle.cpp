@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Time.h"
+#include "engine/locale/Localization.h"
 #include "engine/locale/NumberFormat.h"
 #include "engine/ui/Label.h"
 #include "src/coordinator/GameManager.h"
@@ -29,11 +30,21 @@ void DayNightCycle::SetNewDay() {
   toldCustomersStay = false;
 }
 
-std::string DayNightCycle::TimeText(float h) {
+namespace {
+
+// The hour and minute the clock shows for hour `h`: the minutes rounded down to a multiple of five.
+std::pair<int, int> ShownTime(float h) {
   const float m = h * 60;
   const int hours = static_cast<int>(std::floor(m / 60));
   int minutes = static_cast<int>(std::floor(std::fmod(m, 60.0f)));
   minutes = 10 * (minutes / 10) + (minutes % 10 >= 5 ? 5 : 0);
+  return {hours, minutes};
+}
+
+}  // namespace
+
+std::string DayNightCycle::TimeText(float h) {
+  const auto [hours, minutes] = ShownTime(h);
   return engine::NumberFormat::TwoDigits(hours) + " : " + engine::NumberFormat::TwoDigits(minutes);
 }
 
@@ -52,8 +63,19 @@ void DayNightCycle::Update() {
 
 void DayNightCycle::UpdateDayTimeUI() {
   auto* hud = MainUI::UIController::Instance();
-  if (hud)
-    MainUI::UIController::SetLocalized(hud->textDay.get(), hud->textDayKey, PlayerDataPref::endDayData().passDay);
+  // The texts are made again only when what they show changes: formatting them every frame
+  // would allocate every frame.
+  if (engine::Label* label = hud ? hud->textDay.get() : nullptr) {
+    const int day = PlayerDataPref::endDayData().passDay;
+    const uint64_t texts = engine().RequireService<engine::Localization>().changes();
+    if (shownDayLabel_.get() != label || day != shownDay_ || texts != shownTexts_ || hud->textDayKey != shownDayKey_) {
+      MainUI::UIController::SetLocalized(label, hud->textDayKey, day);
+      shownDayLabel_ = label;
+      shownDay_ = day;
+      shownTexts_ = texts;
+      shownDayKey_ = hud->textDayKey;
+    }
+  }
   float h = hour();
   if (canUpdateTime) {
     h = std::min(h + timeSpeed * static_cast<float>(time().deltaTime()), 24.0f);
@@ -61,8 +83,13 @@ void DayNightCycle::UpdateDayTimeUI() {
     if (h >= 24) canUpdateTime = false;
   }
   const float m = h * 60;
-  if (hud)
-    if (auto* label = hud->textTime.get()) label->text = TimeText(h);
+  if (engine::Label* label = hud ? hud->textTime.get() : nullptr) {
+    if (shownTimeLabel_.get() != label || ShownTime(h) != shownTime_) {
+      label->text = TimeText(h);
+      shownTimeLabel_ = label;
+      shownTime_ = ShownTime(h);
+    }
+  }
   GameManager* gm = gameManager.get();
   if (!gm || gm->isShowEndDay || !(m >= 1440 || m <= 0)) return;
   GamePlay::MyStore* store = gm->store.get();

@@ -1,10 +1,16 @@
 #pragma once
 // The day clock: advances the sky's hour while the day runs, writes the day and time on the HUD
 // and offers the end-of-day button once per day when the day is over and the store is empty.
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+
+namespace engine {
+class Label;
+}
 
 namespace Game::Scripts {
 
@@ -40,6 +46,15 @@ class DayNightCycle : public engine::Component {
     v("timeSpeed", timeSpeed);
     v("skyTime", skyTime);
   }
+
+ private:
+  // What the HUD's day and time labels show now.
+  engine::Ref<engine::Label> shownDayLabel_;
+  int shownDay_ = 0;
+  uint64_t shownTexts_ = 0;
+  std::string shownDayKey_;
+  engine::Ref<engine::Label> shownTimeLabel_;
+  std::pair<int, int> shownTime_{-1, -1};
 };
 
 }  // namespace Game::Scripts

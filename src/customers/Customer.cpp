@@ -323,11 +323,14 @@ void Customer::BuyProduct() {
 ProductItem* Customer::GetAProduct() {
   ShopInteractionPoint* spot = shopPoint.get();
   if (!spot) return nullptr;
-  std::vector<DisplayPack*> stocked;
+  // One of the stocked slots at random, picked by counting: no list is built for every product.
+  const auto stocked = [](const engine::Ref<DisplayPack>& d) { return d && d->HaveProduct(); };
+  const int count = static_cast<int>(std::count_if(spot->listDisplay.begin(), spot->listDisplay.end(), stocked));
+  if (count == 0) return nullptr;
+  int pick = CurrentEngine().random().Range(0, count);
   for (const auto& d : spot->listDisplay)
-    if (d && d->HaveProduct()) stocked.push_back(d.get());
-  if (stocked.empty()) return nullptr;
-  return (*CommonHelper::RandomToList(stocked))->BuyAProduct();
+    if (stocked(d) && pick-- == 0) return d->BuyAProduct();
+  return nullptr;
 }
 
 void Customer::OnHoldItem() {

@@ -17,6 +17,7 @@ namespace {
 struct CameraViews final : engine::EngineService {
   explicit CameraViews(engine::Engine&) {}
   uint64_t frame = ~uint64_t(0);
+  std::vector<engine::Camera*> cameras;
   std::vector<engine::Frustum> views;
 };
 
@@ -26,7 +27,8 @@ const std::vector<engine::Frustum>& ViewsOf(engine::Engine& e) {
   if (v.frame == frame) return v.views;
   v.frame = frame;
   v.views.clear();
-  for (engine::Camera* c : engine::Camera::Enabled(e))
+  engine::Camera::Enabled(e, v.cameras);
+  for (engine::Camera* c : v.cameras)
     v.views.push_back(engine::Frustum::FromViewProjection(c->ProjectionMatrix() * c->ViewMatrix()));
   return v.views;
 }

@@ -71,6 +71,13 @@ std::vector<CardBox*> BoxLoader::GetEmptyBox() {
   return out;
 }
 
+int BoxLoader::EmptyBoxCount() const {
+  int n = 0;
+  for (const auto& r : boxes)
+    if (const CardBox* box = r.get(); box && box->UnitCount() == 0) ++n;
+  return n;
+}
+
 int BoxLoader::GetNewBoxCount() {
   int n = 0;
   for (CardBox* box : Boxes())

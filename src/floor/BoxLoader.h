@@ -27,6 +27,8 @@ class BoxLoader : public engine::Component {
   void RemoveBox(CardBox* box);
   /// Registered boxes without units; a furniture box counts as empty.
   std::vector<CardBox*> GetEmptyBox();
+  /// GetEmptyBox().size(), counted without building the list (the HUD asks every frame).
+  int EmptyBoxCount() const;
   int GetNewBoxCount();
   /// Every empty box but the one in the player's hands goes back to the pool.
   void ClearEmptyBox();

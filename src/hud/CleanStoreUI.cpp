@@ -18,7 +18,7 @@ namespace Game::Scripts::MainUI {
 
 int CleanStoreUI::ClutterCount() const {
   int n = 0;
-  if (auto* loader = boxLoader.get()) n += static_cast<int>(loader->GetEmptyBox().size());
+  if (auto* loader = boxLoader.get()) n += static_cast<int>(loader->EmptyBoxCount());
   if (auto* s = store.get())
     n += static_cast<int>(std::count_if(s->trashes.begin(), s->trashes.end(), [](const auto& t) { return bool(t); }));
   return n;
