@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/scene/Scene.h"
@@ -334,14 +335,21 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<SceneNode>&
                                 bool enter) {
   Collider* s = self.get();
   if (!s) return;
-  std::vector<Ref<Component>> targets;
-  auto collect = [&targets](SceneNode& node) {
-    for (size_t i = 0; i < node.componentCount(); ++i) targets.emplace_back(node.component(i));
-  };
-  collect(s->node());
-  if (SceneNode* b = bodyNode.get(); b && b != &s->node()) collect(*b);
-  for (auto& t : targets) {
-    Component* c = t.get();
+  SceneNode* body = bodyNode.get();
+  if (body == &s->node()) body = nullptr;
+  // The receivers of two nodes fit on the stack, so a trigger call costs no allocation.
+  constexpr size_t kInline = 32;
+  const size_t n = s->node().componentCount() + (body ? body->componentCount() : 0);
+  std::array<Ref<Component>, kInline> inlineTargets;
+  std::vector<Ref<Component>> moreTargets;
+  if (n > kInline) moreTargets.resize(n);
+  Ref<Component>* targets = n > kInline ? moreTargets.data() : inlineTargets.data();
+  size_t count = 0;
+  for (SceneNode* node : {&s->node(), body})
+    if (node)
+      for (size_t i = 0; i < node->componentCount(); ++i) targets[count++] = Ref<Component>(node->component(i));
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = targets[i].get();
     Collider* o = other.get();
     if (!o) return;
     // A scene being unloaded hears nothing more: its objects go away together.
