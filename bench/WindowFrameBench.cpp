@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -44,19 +45,37 @@ using Clock = std::chrono::steady_clock;
 constexpr int kBusyCustomers = 50;
 constexpr float kLateHour = 21.5f;
 
-// Threads of this process whose name starts with "llvmpipe-": the software renderer's workers.
-int LlvmpipeThreads() {
+// The software renderer's workers (threads of this process whose name starts with "llvmpipe-"):
+// how many there are and the CPU time they have run, in milliseconds.
+struct RasterThreads {
   int count = 0;
+  double cpuMs = 0;
+};
+
+RasterThreads LlvmpipeThreads() {
+  RasterThreads out;
   DIR* tasks = opendir("/proc/self/task");
-  if (!tasks) return -1;
+  if (!tasks) return {-1, 0};
   while (const dirent* e = readdir(tasks)) {
     if (e->d_name[0] == '.') continue;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    std::ifstream comm(task + "/comm");
     std::string name;
-    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) ++count;
+    if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+    ++out.count;
+    // The first figure of schedstat is the time run on a CPU, in nanoseconds.
+    std::ifstream schedstat(task + "/schedstat");
+    double ns = 0;
+    if (schedstat >> ns) out.cpuMs += ns / 1e6;
   }
   closedir(tasks);
-  return count;
+  return out;
+}
+
+double MainThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::string BusyStoreShelves() {
@@ -137,7 +156,7 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const int threads = LlvmpipeThreads();
+  const int threads = LlvmpipeThreads().count;
   if (threads != 2) {
     state.SkipWithError(
         ("not Mesa's software renderer on two threads (" + std::to_string(threads) + " llvmpipe threads)").c_str());
@@ -163,7 +182,9 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
   for (int i = 0; i < 30; ++i) frame();
   const double gameStart = eng.time().time();
   const auto start = Clock::now();
+  const double rasterStart = LlvmpipeThreads().cpuMs, mainStart = MainThreadCpuMs();
   for (auto _ : state) frame();
+  const double rasterMs = LlvmpipeThreads().cpuMs - rasterStart, mainMs = MainThreadCpuMs() - mainStart;
   // What was measured can be looked at: the last frame, drawn once more and kept.
   if (const char* dir = std::getenv("GROCER_BENCH_SCREENSHOTS")) {
     window->PumpEvents(eng);
@@ -178,6 +199,12 @@ void RunWindowFrames(benchmark::State& state, bool busy) {
   const double fps = seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0;
   if (!(eng.time().time() > gameStart)) state.SkipWithError("the game clock stood still");
   state.counters["fps"] = fps;
+  // CPU time a frame, which the shared machine's load changes far less than the wall time: the
+  // game and the vertex work on the main thread, the pixels on the two workers (summed). With
+  // both under a frame's budget (16.7 ms main, 33 ms workers) the store can hold 60 fps.
+  const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["mainCpuMs"] = mainMs / frames;
+  state.counters["rasterCpuMs"] = rasterMs / frames;
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["lamps"] = stats.pointLights;
   state.counters["triangles"] = stats.triangles;

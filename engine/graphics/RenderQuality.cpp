@@ -30,8 +30,8 @@ int RenderQuality::Clamp(int level) {
 RenderQuality RenderQuality::ForLevel(int level) {
   static const std::array<RenderQuality, kLevels> kTable{
       Level(0.6f, false, 2, false, 0, 0, 1, 0, 14),  // Low
-      Level(1.0f, false, 4, false, 0, 0, 1, 0, 11),  // Medium
-      Level(1.0f, true, 4, false, 0, 0, 1, 0, 8),    // High
+      Level(1.0f, false, 2, false, 0, 0, 1, 0, 11),  // Medium
+      Level(1.0f, false, 4, false, 0, 0, 1, 0, 8),   // High
       Level(1.0f, true, 4, true, 1024, 0, 4, 0, 6),  // VeryHigh
       Level(1.0f, true, 8, true, 2048, 4, 9, 4, 0),  // Ultra
   };

@@ -1,8 +1,10 @@
 #pragma once
 // What each quality level (Device::qualityLevel, 0 Low to 4 Ultra) means for drawing. The levels
 // trade the work done for every pixel, which is what a phone's GPU or a software renderer pays
-// for: Low lights per vertex at a reduced resolution; Medium lights per vertex at full
-// resolution; High lights every pixel; Very high adds the sun's shadows; Ultra adds the lamps'
+// for: Low lights per vertex at a reduced resolution with the two strongest lamps; Medium does
+// the same at full resolution; High lights per vertex with four lamps (the building's faces are
+// cut into metre cells and the lamps reach far, so this looks like per-pixel light at a third of
+// its cost); Very high lights every pixel and adds the sun's shadows; Ultra adds the lamps'
 // shadows, finer shadow filtering, more lamps per surface and anti-aliasing.
 #include <array>
 

@@ -283,8 +283,10 @@ void UiRenderer::Impl::DrawWorldLabels(ImDrawList& list) {
   const float screenHeight = static_cast<float>(std::max(engine.device().screenHeight, 1));
   const float pixelsPerMetreAtOne = screenHeight / (2 * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
   auto* physics = engine.Service<PhysicsWorld>();
-  for (Label* label : engine.scenes().active().FindComponents<Label>()) {
-    if (!label->isActiveAndEnabled() || label->runs().empty() || label->node().GetComponentInParent<Canvas>()) continue;
+  const Scene& active = engine.scenes().active();
+  for (Label* label : engine.RequireService<UiEventSystem>().labels()) {
+    if (&label->node().scene() != &active || label->runs().empty() || label->node().GetComponentInParent<Canvas>())
+      continue;
     const Vec3 at = label->node().position();
     const Vec3 screen = camera->WorldToScreenPoint(at);
     const float distance = glm::length(at - eye);

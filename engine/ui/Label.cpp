@@ -6,8 +6,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiDirection.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace engine {
+
+void Label::OnEnable() {
+  engine().RequireService<UiEventSystem>().RegisterLabel(this);
+}
+
+void Label::OnDisable() {
+  if (auto* ui = engine().Service<UiEventSystem>()) ui->UnregisterLabel(this);
+}
 
 const std::vector<TextRun>& Label::runs() const {
   TextRun base;

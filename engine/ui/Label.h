@@ -55,6 +55,9 @@ class Label : public Graphic {
     v("ellipsis", ellipsis);
   }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   /// The text in styled runs (one run when rich text is off); colours before effects.
   const std::vector<TextRun>& runs() const;
   /// The text as shown, without tags.

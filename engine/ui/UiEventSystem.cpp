@@ -159,6 +159,14 @@ void UiEventSystem::UnregisterCanvas(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
 }
 
+void UiEventSystem::RegisterLabel(Label* label) {
+  if (std::find(labels_.begin(), labels_.end(), label) == labels_.end()) labels_.push_back(label);
+}
+
+void UiEventSystem::UnregisterLabel(Label* label) {
+  if (auto it = std::find(labels_.begin(), labels_.end(), label); it != labels_.end()) labels_.erase(it);
+}
+
 void UiEventSystem::RootCanvases(std::vector<Canvas*>& out) const {
   rootKeys_.clear();
   roots_.clear();

@@ -21,6 +21,7 @@ class Button;
 class Canvas;
 class Graphic;
 class Input;
+class Label;
 class Selectable;
 
 /// One graphic as drawn this frame.
@@ -52,6 +53,11 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   /// Canvases join while enabled.
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
+  /// Labels join while enabled, so the ones standing in the world are found without walking
+  /// every node of the scene each frame; in the order they were enabled.
+  void RegisterLabel(Label* label);
+  void UnregisterLabel(Label* label);
+  const std::vector<Label*>& labels() const { return labels_; }
 
   /// Runs the layout pass of every canvas now.
   void UpdateLayout();
@@ -120,6 +126,7 @@ class UiEventSystem : public EngineService, public PointerConsumer {
   Input* input_;
   std::vector<int> systems_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Label*> labels_;
   std::map<int, PointerEventData> pointers_;
   PointerEventData hover_;
   Ref<SceneNode> selected_;

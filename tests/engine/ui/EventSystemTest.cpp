@@ -3,6 +3,8 @@
 // colour tint, and the pointer-event relay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/UiScene.h"
@@ -205,3 +208,25 @@ TEST_F(EventSystemTest, PressingAMissingNodeIsLoggedAndFails) {
 }
 
 }  // namespace
+
+// The world's labels (price tags) are drawn from this list instead of a walk over every node, so
+// a label that is hidden, disabled or destroyed must leave it, and one shown again must return.
+TEST_F(EventSystemTest, LabelsAreListedWhileEnabled) {
+  ASSERT_TRUE(LoadUiScene(*engine, {Node("Tag", {Comp("Label", R"({"text":"$1.50"})")}),
+                                    Node("Hidden", {Comp("Label", R"({"text":"x"})")}, {}, false)}));
+  SceneNode* tag = scene().Find("Tag");
+  auto* label = tag->GetComponent<Label>();
+  const auto listed = [&] { return std::count(ui().labels().begin(), ui().labels().end(), label); };
+  EXPECT_EQ(listed(), 1);
+  EXPECT_EQ(ui().labels().size(), 1u) << "an inactive node's label is not listed";
+  tag->SetActive(false);
+  EXPECT_EQ(listed(), 0);
+  tag->SetActive(true);
+  label->SetEnabled(false);
+  EXPECT_EQ(listed(), 0);
+  label->SetEnabled(true);
+  EXPECT_EQ(listed(), 1);
+  scene().Destroy(tag);
+  engine->Step();
+  EXPECT_TRUE(ui().labels().empty());
+}
