@@ -28,20 +28,26 @@ void StoreStatus::ShowStatusText() {
     t->text = engine().RequireService<engine::Localization>().Get(status == STATUS::OPEN ? "_open" : "_close");
 }
 
-StoreStatus::STATUS StoreStatus::ChangeStatus() {
+void StoreStatus::ShowStatusColour() {
   auto* hud = MainUI::UIController::Instance();
   engine::Colour background;
+  if (status == STATUS::OPEN)
+    background = hud ? hud->greenDark : engine::Colour(0, 0.5f, 0, 1);
+  else
+    background = hud ? hud->red : engine::Colour(1, 0, 0, 1);
+  if (auto* b = statusBackground.get()) b->colour = background;
+}
+
+StoreStatus::STATUS StoreStatus::ChangeStatus() {
   if (status == STATUS::CLOSE) {
     if (TutorialManager::currentStep() == 10)
       if (auto* tutorial = TutorialManager::instance()) tutorial->OpenStoreClick();
     status = STATUS::OPEN;
-    background = hud ? hud->greenDark : engine::Colour(0, 0.5f, 0, 1);
   } else {
     status = STATUS::CLOSE;
-    background = hud ? hud->red : engine::Colour(1, 0, 0, 1);
   }
   ShowStatusText();
-  if (auto* b = statusBackground.get()) b->colour = background;
+  ShowStatusColour();
   if (status == STATUS::OPEN)
     if (auto* gm = GameManager::instance; gm && gm->dayNightCycle && !gm->dayNightCycle->canUpdateTime)
       gm->dayNightCycle->canUpdateTime = true;

@@ -40,6 +40,8 @@ class StoreStatus : public engine::Component {
     v("txtStatus", txtStatus);
     v("statusBackground", statusBackground);
   }
+  /// The HUD's status label background in the HUD's colour for the status.
+  void ShowStatusColour();
 
  private:
   /// The status label in the current language.
