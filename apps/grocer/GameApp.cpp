@@ -127,7 +127,9 @@ bool GameApp::Boot() {
   using Tern_Library::NET::AdsManager;
   Tern_Library::NET::RemoteConfig::adsFacade = {AdsManager::InitDataNetwork, AdsManager::InitAdsConfig,
                                                 AdsManager::InitMediation};
-  const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
+  const char* first = commandLine_.intro      ? Game::Scripts::IntroSceneName()
+                      : commandLine_.skipBoot ? Game::Scripts::GameplaySceneName()
+                                              : Game::Scripts::BootSceneName();
   if (!engine_->scenes().LoadSceneNow(first)) {
     engine::LogError("cannot start: the scene \"{}\" is missing", first);
     return false;
