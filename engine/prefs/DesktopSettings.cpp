@@ -65,18 +65,26 @@ void DesktopSettings::DefineActions() {
 
 void DesktopSettings::Load(const std::filesystem::path& file) {
   file_ = file;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    LoadText("{}");
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad() || !in.is_open()) {
+    LogWarning("settings {} cannot be read; using the defaults", file.string());
+    LoadText("{}");
+    return;
+  }
+  LoadText(text.str());
+}
+
+void DesktopSettings::LoadText(std::string_view text) {
   values_ = Values{};
   input_.keyBindings.ResetAll();
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad() || !in.is_open())
-      LogWarning("settings {} cannot be read; using the defaults", file.string());
-    else
-      Parse(text.str());
-  }
+  Parse(text);
   Apply();
   onChanged.Invoke();
 }

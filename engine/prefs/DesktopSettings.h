@@ -53,6 +53,9 @@ class DesktopSettings : public EngineService {
   /// Reads `file` and applies it; from now on changes are written there. Without a call the
   /// settings are the defaults and stay in memory.
   void Load(const std::filesystem::path& file);
+  /// Reads settings from `text` as Load reads the file (the defaults for what is bad), and
+  /// applies them; the file stays the one last loaded.
+  void LoadText(std::string_view text);
   const std::filesystem::path& file() const { return file_; }
   const Values& values() const { return values_; }
 
