@@ -102,8 +102,10 @@ TEST_F(SettingsPanelTest, SwitchesSensitivityAndQualityTakeEffectAtOnceAndTheSav
   EXPECT_FALSE(PlayerDataPref::FxValue());
   EXPECT_EQ(MusicDb(), -80);
   EXPECT_FLOAT_EQ(PlayerDataPref::PlayerSensitivity(), 0.8f);
+  EXPECT_EQ(engine->device().qualityLevel, 4) << "the chosen quality, from the desktop settings";
   ASSERT_TRUE(Tap("BtnSetting"));
   EXPECT_EQ(Text("SettingPanel/Panel/Sensitivity/Value"), "80");
+  EXPECT_EQ(Text("SettingPanel/Panel/Quality/Value"), locale().Get("_qualityUltra"));
 }
 
 TEST_F(SettingsPanelTest, TheLanguageChosenInTheListIsShownAtOnceMirroredForArabicAndKept) {
