@@ -191,7 +191,7 @@ int GameApp::RunWindow() {
   settings.vsync = desktop.values().vsync;
   settings.fullscreen = desktop.values().fullscreen;
   if (commandLine_.maxFps) {
-    engine_->device().targetFrameRate = *commandLine_.maxFps;
+    desktop.HoldFrameRateForRun(*commandLine_.maxFps);
     // Unlimited frames measure what the machine can draw: no waiting for the display either.
     if (*commandLine_.maxFps == 0) settings.vsync = false;
   }

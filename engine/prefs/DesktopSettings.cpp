@@ -187,7 +187,7 @@ bool DesktopSettings::Save() const {
 void DesktopSettings::Apply() {
   Device& device = engine_.device();
   device.uiScale = values_.uiScale;
-  device.targetFrameRate = values_.frameCap;
+  device.targetFrameRate = frameRate();
   if (values_.quality) device.qualityLevel = *values_.quality;
 }
 
@@ -221,8 +221,14 @@ void DesktopSettings::SetColourBlind(bool on) {
 
 void DesktopSettings::SetFrameCap(int framesPerSecond) {
   values_.frameCap = framesPerSecond <= 0 ? 0 : std::clamp(framesPerSecond, kMinFrameCap, kMaxFrameCap);
+  runFrameRate_.reset();
   engine_.device().targetFrameRate = values_.frameCap;
   Changed();
+}
+
+void DesktopSettings::HoldFrameRateForRun(int framesPerSecond) {
+  runFrameRate_ = std::max(0, framesPerSecond);
+  engine_.device().targetFrameRate = *runFrameRate_;
 }
 
 void DesktopSettings::SetVsync(bool on) {

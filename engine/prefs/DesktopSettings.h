@@ -69,6 +69,12 @@ class DesktopSettings : public EngineService {
   void SetFullscreen(bool on);
   void SetQuality(int level);
 
+  /// Holds `framesPerSecond` (0: no cap) for this run only, over the saved cap, until the player
+  /// sets a cap (the command line's --max-fps).
+  void HoldFrameRateForRun(int framesPerSecond);
+  /// The frames per second the game holds: the run's, else the saved cap.
+  int frameRate() const { return runFrameRate_.value_or(values_.frameCap); }
+
   const KeyBindings& keys() const;
   /// Binds through the input service's bindings; written when bound.
   KeyBindings::BindResult BindKey(std::string_view action, Key key, const KeyBindings::Action** holder = nullptr);
@@ -92,6 +98,7 @@ class DesktopSettings : public EngineService {
   Input& input_;
   std::filesystem::path file_;
   Values values_;
+  std::optional<int> runFrameRate_;
 };
 
 }  // namespace engine

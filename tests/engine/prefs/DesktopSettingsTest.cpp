@@ -64,8 +64,11 @@ TEST_F(DesktopSettingsTest, ChangesApplyAtOnceAndTheNextStartReadsThem) {
   settings().SetFieldOfView(85);
   settings().SetHeadBob(false);
   settings().SetColourBlind(true);
+  settings().HoldFrameRateForRun(30);
+  EXPECT_EQ(settings().frameRate(), 30) << "the run's own rate, not saved";
   settings().SetFrameCap(0);
   EXPECT_EQ(engine->device().targetFrameRate, 0);
+  EXPECT_EQ(settings().frameRate(), 0) << "the player's choice wins over the run's";
   settings().SetVsync(false);
   settings().SetFullscreen(true);
   settings().SetQuality(4);
