@@ -24,6 +24,7 @@ std::string Usage() {
          "  --days N           run until N days are completed, then save and quit\n"
          "  --autoplay         let the built-in player play\n"
          "  --skip-boot        start directly in the gameplay scene, without the splash (tests, benchmarks)\n"
+         "  --intro            start with the intro video, then the gameplay scene\n"
          "  --seed N           seed of all game randomness (default 1)\n"
          "  --data-dir DIR     where saves live (default $XDG_DATA_HOME/grocer or ~/.local/share/grocer)\n"
          "  --assets DIR       the assets folder (default: the one the game was built with)\n"
@@ -33,10 +34,12 @@ std::string Usage() {
          "  --analytics-url URL  post the analytics events in batches to the collector at URL\n"
          "                     (default $GROCER_ANALYTICS_URL; none: kept only in <data dir>/analytics.sqlite3)\n"
          "  --screenshot FILE  window mode: save a PNG of the last frame at exit\n"
-         "  --max-fps N        window mode: frames per second to hold (default 60; 0 draws as fast as possible)\n"
+         "  --max-fps N        window mode: frames per second to hold (default: the settings' frame cap, 60;\n"
+         "                     0 draws as fast as possible)\n"
          "  --language CODE    play in this language and keep it: ar, en, fil, de, hi or vi\n"
          "  --cheats           offer the developer panel (money, energy, level, time scale)\n"
-         "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: measured at start)\n"
+         "  --quality N        window mode: graphics quality, 0 (Low) to 4 (Ultra) (default: the one chosen in\n"
+         "                     the settings, else measured at start)\n"
          "  --version          print the version and exit\n"
          "  --help             this text\n";
 }
@@ -70,6 +73,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.cheats = true;
     } else if (flag == "--skip-boot") {
       cl.skipBoot = true;
+    } else if (flag == "--intro") {
+      cl.intro = true;
     } else if (flag == "--version") {
       cl.version = true;
     } else if (flag == "--help" || flag == "-h") {

@@ -12,6 +12,8 @@ struct CommandLine {
   bool autoplay = false;
   /// Starts directly in the gameplay scene, without the splash (tests and benchmarks).
   bool skipBoot = false;
+  /// Starts with the intro video scene, which goes on to the gameplay scene.
+  bool intro = false;
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   uint64_t seed = 1;

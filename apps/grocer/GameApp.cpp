@@ -19,6 +19,7 @@
 #include "engine/json/Json.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SqlitePrefBackend.h"
 #include "engine/render/DevOverlay.h"
@@ -109,6 +110,7 @@ bool GameApp::Boot() {
                  sqlite->file().c_str());
     return false;
   }
+  engine::DesktopSettings::Of(*engine_).Load(ConfigDir(commandLine_.dataDir) / "settings.json");
   if (commandLine_.remoteConfigUrl) sdk::RemoteConfigService::Of(*engine_).SetUrl(*commandLine_.remoteConfigUrl);
   if (commandLine_.analyticsUrl) sdk::AnalyticsService::Of(*engine_).SetCollectorUrl(*commandLine_.analyticsUrl);
   Game::Scripts::RegisterGameComponents();
@@ -127,7 +129,9 @@ bool GameApp::Boot() {
   using Tern_Library::NET::AdsManager;
   Tern_Library::NET::RemoteConfig::adsFacade = {AdsManager::InitDataNetwork, AdsManager::InitAdsConfig,
                                                 AdsManager::InitMediation};
-  const char* first = commandLine_.skipBoot ? Game::Scripts::GameplaySceneName() : Game::Scripts::BootSceneName();
+  const char* first = commandLine_.intro      ? Game::Scripts::IntroSceneName()
+                      : commandLine_.skipBoot ? Game::Scripts::GameplaySceneName()
+                                              : Game::Scripts::BootSceneName();
   if (!engine_->scenes().LoadSceneNow(first)) {
     engine::LogError("cannot start: the scene \"{}\" is missing", first);
     return false;
@@ -184,9 +188,12 @@ int GameApp::RunHeadless() {
 
 int GameApp::RunWindow() {
   std::string error;
+  auto& desktop = engine::DesktopSettings::Of(*engine_);
   engine::Window::Settings settings;
+  settings.vsync = desktop.values().vsync;
+  settings.fullscreen = desktop.values().fullscreen;
   if (commandLine_.maxFps) {
-    engine_->device().targetFrameRate = *commandLine_.maxFps;
+    desktop.HoldFrameRateForRun(*commandLine_.maxFps);
     // Unlimited frames measure what the machine can draw: no waiting for the display either.
     if (*commandLine_.maxFps == 0) settings.vsync = false;
   }
@@ -219,12 +226,27 @@ int GameApp::RunWindow() {
   auto& audio = engine_->RequireService<engine::AudioService>();
   audio.SetDevice(std::make_unique<engine::SdlAudioDevice>());
   if (commandLine_.quality) engine_->device().qualityLevel = *commandLine_.quality;
-  bool qualityChosen = commandLine_.quality.has_value();
+  // The level the player chose in the settings stands; only a first start measures one.
+  bool qualityChosen = commandLine_.quality.has_value() || desktop.values().quality.has_value();
+  // The settings panel's v-sync and fullscreen switches reach the window at once.
+  bool windowFullscreen = window->fullscreen();
+  const int windowListener = desktop.onChanged.AddListener([&] {
+    if (window->vsync() != desktop.values().vsync && commandLine_.maxFps != 0) window->SetVsync(desktop.values().vsync);
+    if (windowFullscreen != desktop.values().fullscreen) {
+      window->SetFullscreen(desktop.values().fullscreen);
+      windowFullscreen = desktop.values().fullscreen;
+    }
+  });
   std::vector<double> frameMs;
   const auto loopStart = std::chrono::steady_clock::now();
   auto last = loopStart;
   for (;;) {
     const bool open = window->PumpEvents(*engine_);
+    // F11 switches fullscreen in the window; the setting follows it.
+    if (window->fullscreen() != windowFullscreen) {
+      windowFullscreen = window->fullscreen();
+      desktop.SetFullscreen(windowFullscreen);
+    }
     const auto now = std::chrono::steady_clock::now();
     const double dt = std::chrono::duration<double>(now - last).count();
     if (now != loopStart) frameMs.push_back(dt * 1000.0);
@@ -246,6 +268,7 @@ int GameApp::RunWindow() {
     window->PaceFrame(engine_->device().targetFrameRate);
   }
   window->SetInputTap(nullptr);
+  desktop.onChanged.RemoveListener(windowListener);
   const double loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   windowFrames_ = WindowFrameStats::From(frameMs, loopSeconds);
   Finish();

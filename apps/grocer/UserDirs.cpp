@@ -76,6 +76,12 @@ std::filesystem::path StateDir(const std::filesystem::path& dataDir) {
   return dataDir;
 }
 
+std::filesystem::path ConfigDir(const std::filesystem::path& dataDir) {
+  if (auto xdg = XdgDir("XDG_CONFIG_HOME"); !xdg.empty()) return xdg / "grocer";
+  if (auto home = HomeDir(); !home.empty()) return home / ".config" / "grocer";
+  return dataDir;
+}
+
 std::filesystem::path AssetsDir() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -11,6 +11,8 @@ std::filesystem::path HomeDir();
 std::filesystem::path DataDir();
 /// $XDG_STATE_HOME/grocer, else ~/.local/state/grocer, else the data folder: logs and crash logs.
 std::filesystem::path StateDir(const std::filesystem::path& dataDir);
+/// $XDG_CONFIG_HOME/grocer, else ~/.config/grocer, else the data folder: the desktop settings.
+std::filesystem::path ConfigDir(const std::filesystem::path& dataDir);
 /// The assets of an installed game (<prefix>/share/grocer/assets beside <prefix>/bin/grocer),
 /// else the folder the game was built from.
 std::filesystem::path AssetsDir();

@@ -19,6 +19,8 @@ struct Device {
   float dpi = 96;
   bool hasTouchScreen = false;
   int qualityLevel = 2;
+  /// The player's size of the interface on top of the canvases' own scaling (1 = as designed).
+  float uiScale = 1;
 
   bool isPortrait() const { return screenWidth < screenHeight; }
 };

@@ -243,7 +243,7 @@ void Input::Process(const Event& e) {
       break;
     case EventType::FocusLost: {
       for (size_t k = 1; k < kKeyCount; ++k)
-        if (keys_[k]) SetKey(static_cast<Key>(k), false);
+        if (pressedAs_[k] != Key::None) SetKey(static_cast<Key>(k), false);
       for (size_t b = 0; b < kButtons; ++b)
         if (buttons_[b]) SetButton(static_cast<MouseButton>(b), false);
       for (size_t b = 0; b < kPadButtons; ++b)
@@ -371,7 +371,30 @@ void Input::SetButton(MouseButton button, bool down) {
     PointerUp(kMousePointerId, at, false);
 }
 
-void Input::SetKey(Key key, bool down) {
+void Input::CaptureNextKey(std::function<void(Key)> handler, const Object* owner) {
+  keyCapture_ = std::move(handler);
+  keyCaptureOwner_ = LifeGuard(owner);
+}
+
+void Input::CancelKeyCapture() {
+  keyCapture_ = nullptr;
+  keyCaptureOwner_ = LifeGuard();
+}
+
+void Input::SetKey(Key pressed, bool down) {
+  const auto p = static_cast<size_t>(pressed);
+  if (down && pressedAs_[p] == Key::None && capturingKey()) {
+    auto handler = std::move(keyCapture_);
+    CancelKeyCapture();
+    handler(pressed);
+    return;
+  }
+  // A text field hears the keys as they are; the game hears the keys the player bound.
+  Key key = pressedAs_[p];
+  if (down && key == Key::None) key = textInputActive_ ? pressed : keyBindings.GameKey(pressed);
+  if (!down) pressedAs_[p] = Key::None;
+  if (key == Key::None) return;
+  if (down) pressedAs_[p] = key;
   const auto k = static_cast<size_t>(key);
   const bool repeat = down && keys_[k];
   if (keys_[k] != down) {

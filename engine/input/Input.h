@@ -18,6 +18,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/ListenerList.h"
 #include "engine/core/Math.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/PointerConsumer.h"
@@ -121,6 +122,16 @@ class Input : public EngineService {
   /// Asks the escape handlers now, as Esc does; true when one took it.
   bool Escape();
 
+  /// The next key that goes down goes to `handler` instead of the game and the UI (the settings
+  /// panel waiting for a key to bind); Esc arrives as Key::Escape. Dropped once `owner` is gone.
+  void CaptureNextKey(std::function<void(Key)> handler, const Object* owner = nullptr);
+  void CancelKeyCapture();
+  bool capturingKey() const { return keyCapture_ && keyCaptureOwner_.alive(); }
+
+  /// Which key does what: pressed keys are read through it (while no text field has the
+  /// keyboard), so polling, shortcuts and the walking keys all see the game's keys.
+  KeyBindings keyBindings;
+
   /// The receiver that sees pointers before the world (the UI event system).
   void SetConsumer(PointerConsumer* consumer) { consumer_ = consumer; }
   PointerConsumer* consumer() const { return consumer_; }
@@ -215,6 +226,10 @@ class Input : public EngineService {
   bool textInputActive_ = false;
 
   std::bitset<kKeyCount> keys_;
+  /// The game's key each pressed key went down as, so its release lifts the same one.
+  std::array<Key, kKeyCount> pressedAs_{};
+  std::function<void(Key)> keyCapture_;
+  LifeGuard keyCaptureOwner_;
   std::array<uint64_t, kKeyCount> keyDown_{};
   std::array<uint64_t, kKeyCount> keyUp_{};
   static constexpr size_t kButtons = static_cast<size_t>(MouseButton::Count);

@@ -15,6 +15,7 @@
 #include "engine/app/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/UiFonts.h"
 #include "engine/render/UiTextPainter.h"
@@ -431,7 +432,9 @@ const TextLayout& UiRenderer::Impl::ShortcutLayout(const std::string& name) {
 void UiRenderer::Impl::DrawShortcut(ImDrawList& list, const UiDrawItem& item, Key key, bool interactable) {
   const UiRect bounds = Bounds(item.corners);
   if (bounds.width() < 8 || bounds.height() < 8) return;
-  const std::string name(KeyName(key));
+  // The cap shows the key the player presses, which a rebinding may have moved.
+  const Input* input = engine.Service<Input>();
+  const std::string name(KeyName(input ? input->keyBindings.PressedKey(key) : key));
   float alpha = item.group.alpha * item.graphic->tint().a;
   if (!interactable) alpha *= 0.5f;
   if (alpha <= 0) return;

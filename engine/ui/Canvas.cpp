@@ -39,6 +39,13 @@ Vec2 Canvas::screenSize() const {
   return Vec2(std::max(d.screenWidth, 1), std::max(d.screenHeight, 1));
 }
 
+float Canvas::ApplyUiScale(float scale, Vec2 screen, float uiScale) {
+  if (!std::isfinite(uiScale) || uiScale <= 0) return scale;
+  // Grown no further than keeps the canvas big enough for the largest panels.
+  const float fits = std::min(screen.x / kMinScaledWidth, screen.y / kMinScaledHeight);
+  return uiScale <= 1 ? scale * uiScale : std::max(scale, std::min(scale * uiScale, fits));
+}
+
 float Canvas::scaleFactor() const {
   const Canvas& root = rootCanvas();
   float scale = 1;
@@ -51,6 +58,7 @@ float Canvas::scaleFactor() const {
     const float logHeight = std::log2(screen.y / root.referenceResolution.y);
     scale = std::exp2(logWidth + (logHeight - logWidth) * match);
   }
+  scale = ApplyUiScale(scale, screenSize(), root.engine().device().uiScale);
   // A zero or broken scale would make every rectangle collapse or explode.
   return std::isfinite(scale) && scale > 1e-4f ? scale : 1.0f;
 }

@@ -42,8 +42,14 @@ class Canvas : public Component {
   bool isRootCanvas() const;
   /// The outermost canvas of this one's tree (itself when it is a root).
   const Canvas& rootCanvas() const;
-  /// Screen pixels per canvas unit, from the root canvas and the device's screen.
+  /// Screen pixels per canvas unit, from the root canvas, the device's screen and the player's
+  /// interface size (Device::uiScale).
   float scaleFactor() const;
+  /// A larger interface keeps at least this many canvas units, so every panel still fits.
+  static constexpr float kMinScaledWidth = 1280;
+  static constexpr float kMinScaledHeight = 900;
+  /// `scale` with the player's `uiScale` applied on a screen of `screen` pixels.
+  static float ApplyUiScale(float scale, Vec2 screen, float uiScale);
   /// The screen size in pixels.
   Vec2 screenSize() const;
   /// The root canvas's size in canvas units.

@@ -59,7 +59,9 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-  if (Graphic* g = graphic.get()) g->SetFadeAlpha(isOn_ ? 1.0f : 0.0f);
+  // The mark's own texts and icons ("On" written on it) come and go with it.
+  if (Graphic* g = graphic.get())
+    for (Graphic* part : g->node().GetComponentsInChildren<Graphic>(true)) part->SetFadeAlpha(isOn_ ? 1.0f : 0.0f);
 }
 
 }  // namespace engine

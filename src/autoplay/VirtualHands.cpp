@@ -43,12 +43,14 @@ engine::Vec2 VirtualHands::Screen() const {
 
 void VirtualHands::Walk(bool forward, int strafe) {
   strafe = std::clamp(strafe, -1, 1);
-  if (forward != forward_) input().InjectKey(engine::Key::W, forward);
+  // The keys the player bound to walking, as a player at this keyboard would press them.
+  const auto key = [this](engine::Key walking) { return input().keyBindings.PressedKey(walking); };
+  if (forward != forward_) input().InjectKey(key(engine::Key::W), forward);
   if (strafe != strafe_) {
-    if (strafe_ < 0) input().InjectKey(engine::Key::A, false);
-    if (strafe_ > 0) input().InjectKey(engine::Key::D, false);
-    if (strafe < 0) input().InjectKey(engine::Key::A, true);
-    if (strafe > 0) input().InjectKey(engine::Key::D, true);
+    if (strafe_ < 0) input().InjectKey(key(engine::Key::A), false);
+    if (strafe_ > 0) input().InjectKey(key(engine::Key::D), false);
+    if (strafe < 0) input().InjectKey(key(engine::Key::A), true);
+    if (strafe > 0) input().InjectKey(key(engine::Key::D), true);
   }
   forward_ = forward;
   strafe_ = strafe;

@@ -19,7 +19,7 @@ void CartItem::SetUp(Cart* aCart, int line) {
   inCart = true;
   const CardItem* l = Line();
   if (!l || !l->item) return;
-  if (auto* t = txtName.get()) t->text = l->item->itemName + " " + l->item->itemBrand;
+  if (auto* t = txtName.get()) t->text = l->item->ShownName(engine()) + " " + l->item->ShownBrand(engine());
   if (auto* t = txtUnit.get()) t->text = std::to_string(l->count);
   CalPrice();
 }

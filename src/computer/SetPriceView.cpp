@@ -101,8 +101,8 @@ void SetPriceView::Init(GamePlay::DisplayPriceControl* displayPrice) {
   tempTagPrice = currentTagPrice;
   ShowEnergy();
   profit = currentTagPrice - unitPrice;
-  SetText(textProductName, product->itemName);
-  SetText(textSubName, product->itemBrand);
+  SetText(textProductName, product->ShownName(engine()));
+  SetText(textSubName, product->ShownBrand(engine()));
   SetMoney(textUnitCost, unitPrice);
   SetMoney(textMarketPrice, marketPrice);
   UpdatePrice();

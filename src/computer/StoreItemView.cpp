@@ -50,8 +50,8 @@ void StoreItemView::CalTotal() {
 void StoreItemView::ReInit() {
   const ProductSOData* item = itemData;
   if (!item) return;
-  SetText(textProductName, item->itemName);
-  SetText(textSubName, item->itemBrand);
+  SetText(textProductName, item->ShownName(engine()));
+  SetText(textSubName, item->ShownBrand(engine()));
   SetText(textCapacity, std::to_string(item->packageSize));
   SetText(textUnitPrice, CommonHelper::ConvertMoney(item->GetPrice()));
   SetText(textUnitCount, std::to_string(unitCount));

@@ -36,6 +36,10 @@ const char* GameplaySceneName() {
   return "Gameplay";
 }
 
+const char* IntroSceneName() {
+  return "Intro";
+}
+
 bool StartLanguage(engine::Engine& e, const std::string& code, std::string& error) {
   auto& manager = Settings::LocalizedManager::Start(e);
   if (code.empty()) return true;

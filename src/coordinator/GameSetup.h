@@ -18,6 +18,8 @@ const char* BootSceneName();
 bool StartLanguage(engine::Engine& engine, const std::string& code, std::string& error);
 /// The gameplay scene, where tests and benchmarks may start directly.
 const char* GameplaySceneName();
+/// The intro video scene ("Intro"), which goes on to the gameplay scene.
+const char* IntroSceneName();
 /// Adds the game's fields to the run report.
 void FillRunReport(engine::Engine& engine, engine::Json& report);
 /// Days completed in the running game, or nothing while no gameplay scene runs.

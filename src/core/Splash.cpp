@@ -8,6 +8,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 #include "engine/locale/Localization.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/ui/Image.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/tern_library/audio/AudioPlayer.h"
@@ -31,14 +32,20 @@ constexpr float kBarBeforeData = 0.9f;
 }  // namespace
 
 void Splash::Awake() {
-  engine().device().targetFrameRate = kFrameRate;
+  FixFrameRate();
+}
+
+void Splash::FixFrameRate() {
+  // 60 frames a second unless the player capped it otherwise in the desktop settings, or the run
+  // holds its own rate.
+  engine().device().targetFrameRate = engine::DesktopSettings::Of(engine()).frameRate();
 }
 
 void Splash::Start() {
   if (const int language = PlayerDataPref::Language(); language >= 0)
     engine().RequireService<engine::Localization>().SelectLanguage(language);
   // Numbers, money and dates are formatted as en-US by the engine's number format everywhere.
-  engine().device().targetFrameRate = kFrameRate;
+  FixFrameRate();
   AudStatus("MUSIC", PlayerDataPref::Music());
   AudStatus("SOUND", PlayerDataPref::FxValue());
   StartRoutine(Wait());

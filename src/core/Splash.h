@@ -1,6 +1,7 @@
 #pragma once
-// The boot scene's driver. It fixes the frame rate, applies the saved language and the saved
-// music and sound switches (a switched-off channel starts muted at -80 dB), then waits at least
+// The boot scene's driver. It fixes the frame rate (60, or the player's cap of the desktop
+// settings), applies the saved language and the saved music and sound switches (a switched-off
+// channel starts muted at -80 dB), then waits at least
 // `minimumSeconds` of game time and until the remote configuration has its data, and loads the
 // gameplay scene through the library's animated transition. The loading bar fills over the wait.
 #include <functional>
@@ -18,7 +19,6 @@ namespace Game::Scripts {
 
 class Splash : public engine::Component {
  public:
-  static constexpr int kFrameRate = 60;
   /// The mixer level of a channel switched on and off.
   static constexpr float kOnDb = 0;
   static constexpr float kOffDb = -80;
@@ -56,6 +56,7 @@ class Splash : public engine::Component {
   }
 
  private:
+  void FixFrameRate();
   engine::Routine Wait();
   float waited_ = 0;
   bool loading_ = false;

@@ -43,6 +43,12 @@ using Tern_Library::Common::TweenHelper;
 
 const engine::Colour kGreen{0, 1, 0, 1};
 
+// The counter's products light in the HUD's "good" colour, which follows the colour-blind setting.
+engine::Colour HighlightGreen() {
+  const HudNotices* hud = HudNotices::Current();
+  return hud ? hud->ToneColour(HudNotices::Tone::Good) : kGreen;
+}
+
 HudNotices* Hud() {
   return HudNotices::Current();
 }
@@ -224,7 +230,7 @@ void Checkout::AddWaitingProduct(ProductItem* item) {
   if (auto* c = item->col.get()) c->SetEnabled(state != STATE::NONE);
   if (auto* h = item->highlightControl.get()) {
     if (PlayerState())
-      h->SetHighLight(true, kGreen);
+      h->SetHighLight(true, HighlightGreen());
     else
       h->SetHighLight(false);
   }
@@ -236,7 +242,7 @@ void Checkout::ActiveHighlightWaitingItem(bool on) {
     if (auto* c = r->col.get()) c->SetEnabled(on);
     if (auto* h = r->highlightControl.get()) {
       if (on)
-        h->SetHighLight(true, kGreen);
+        h->SetHighLight(true, HighlightGreen());
       else
         h->SetHighLight(false);
     }

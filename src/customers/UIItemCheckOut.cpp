@@ -11,7 +11,7 @@ void UIItemCheckOut::Init(const ProductSOData* product) {
   unit = 1;
   price = product ? product->packagePrice : 0;
   total = price;
-  if (auto* l = textName.get()) l->text = product ? product->itemName : std::string();
+  if (auto* l = textName.get()) l->text = product ? product->ShownName(engine()) : std::string();
   if (auto* l = textPrice.get()) l->text = "$" + engine::NumberFormat::General(price);
   Show();
 }

@@ -1,6 +1,8 @@
 #include "src/floor/StoreStatus.h"
 
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/locale/Localization.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/core/DayClock.h"
@@ -27,20 +29,44 @@ void StoreStatus::ShowStatusText() {
     t->text = engine().RequireService<engine::Localization>().Get(status == STATUS::OPEN ? "_open" : "_close");
 }
 
-StoreStatus::STATUS StoreStatus::ChangeStatus() {
+void StoreStatus::ShowStatusColour() {
   const HudNotices* hud = HudNotices::Current();
   engine::Colour background;
+  if (status == STATUS::OPEN)
+    background = hud ? hud->ToneColour(HudNotices::Tone::Open) : engine::Colour(0, 0.5f, 0, 1);
+  else
+    background = hud ? hud->ToneColour(HudNotices::Tone::Bad) : engine::Colour(1, 0, 0, 1);
+  if (auto* b = statusBackground.get()) b->colour = background;
+  engine::SceneNode* sign = renderer.get();
+  if (!sign) return;
+  const bool colourBlind = engine::DesktopSettings::Of(engine()).values().colourBlind;
+  for (size_t i = 0; i < sign->childCount(); ++i) {
+    auto* look = sign->child(i)->GetComponent<engine::MeshRenderer>();
+    if (!look) continue;
+    if (sceneLooks_.size() <= i) sceneLooks_.resize(i + 1, {look->material.baseColour, look->material.emission});
+    const bool open = sign->child(i)->name() == openMat;
+    if (colourBlind && hud) {
+      look->material.baseColour = hud->ToneColour(open ? HudNotices::Tone::Good : HudNotices::Tone::Bad);
+      // Lit less than fully, so the orange stays orange.
+      const engine::Colour& c = look->material.baseColour;
+      look->material.emission = engine::Colour(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1);
+    } else {
+      look->material.baseColour = sceneLooks_[i].base;
+      look->material.emission = sceneLooks_[i].emission;
+    }
+  }
+}
+
+StoreStatus::STATUS StoreStatus::ChangeStatus() {
   if (status == STATUS::CLOSE) {
     if (TutorialManager::currentStep() == 10)
       if (auto* tutorial = TutorialManager::instance()) tutorial->OpenStoreClick();
     status = STATUS::OPEN;
-    background = hud ? hud->ToneColour(HudNotices::Tone::Open) : engine::Colour(0, 0.5f, 0, 1);
   } else {
     status = STATUS::CLOSE;
-    background = hud ? hud->ToneColour(HudNotices::Tone::Bad) : engine::Colour(1, 0, 0, 1);
   }
   ShowStatusText();
-  if (auto* b = statusBackground.get()) b->colour = background;
+  ShowStatusColour();
   if (status == STATUS::OPEN)
     if (DayClock* clock = DayClock::Current()) clock->StartDayClock();
   SetMat();

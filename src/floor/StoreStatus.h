@@ -1,7 +1,9 @@
 #pragma once
 // The store's open/closed sign. The store is closed at every start.
 #include <string>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "src/core/Supplied.h"
@@ -44,8 +46,16 @@ class StoreStatus : public engine::Component {
     v("txtStatus", txtStatus);
     v("statusBackground", statusBackground);
   }
+  /// The HUD's status label background in the HUD's colour for the status; with the
+  /// colour-blind setting the sign's two looks take the HUD's colours too.
+  void ShowStatusColour();
 
  private:
+  /// The sign's looks as the scene made them, kept while the colour-blind ones stand in.
+  struct LookColours {
+    engine::Colour base, emission;
+  };
+  std::vector<LookColours> sceneLooks_;
   /// The status label in the current language.
   void ShowStatusText();
   int languageSubscription_ = 0;

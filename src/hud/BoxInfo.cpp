@@ -32,7 +32,7 @@ void BoxInfo::Show(const GamePlay::CardBox* box) {
   isShow = true;
   currentData = product;
   if (auto* i = icon.get()) i->sprite = product->itemIcon;
-  if (auto* t = infoName.get()) t->OnChangeArguments(product->itemName);
+  if (auto* t = infoName.get()) t->OnChangeArguments(product->ShownName(engine()));
   if (auto* t = count.get()) t->OnChangeArguments(std::to_string(box->UnitCount()));
   if (auto* t = boxType.get()) {
     const engine::Vec3& s = box->size;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/locale/Localization.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +27,7 @@
 #include "src/core/CommonHelper.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/floor/DisplayPriceControl.h"
+#include "src/floor/StoreStatus.h"
 #include "src/hud/BoxInfo.h"
 #include "src/hud/CleanStoreUI.h"
 #include "src/hud/DailyRevPanel.h"
@@ -514,6 +516,7 @@ void UIController::Start() {
   UpdateStoreLevel();
   UpdateUI();
   LoadStoreName();
+  ApplyPalette();
   if (!Tern_Library::NET::AdsManager::IsRemoveAds() && PlayerDataPref::endDayData().passDay > 0)
     if (Panel* offer = removeAdsPopup.get()) offer->Show();
 }
@@ -531,6 +534,33 @@ void UIController::OnEnable() {
     if (UIController* hud = self.get())
       if (EarnMoney* earn = hud->earnMoney.get()) earn->Init(value);
   });
+  // An unnamed store reads its name in the player's language.
+  languageListener_ = engine().RequireService<engine::Localization>().Subscribe([self] {
+    if (UIController* hud = self.get()) hud->LoadStoreName();
+  });
+  settingsListener_ = engine::DesktopSettings::Of(engine()).onChanged.AddListener([self] {
+    if (UIController* hud = self.get()) hud->ApplyPalette();
+  });
+}
+
+void UIController::ApplyPalette() {
+  if (!paletteKept_) {
+    sceneRed_ = red;
+    sceneGreen_ = green;
+    sceneGreenDark_ = greenDark;
+    paletteKept_ = true;
+  }
+  if (engine::DesktopSettings::Of(engine()).values().colourBlind) {
+    red = engine::Colour(0.90f, 0.60f, 0.0f, 1);
+    green = engine::Colour(0.35f, 0.72f, 0.92f, 1);
+    greenDark = engine::Colour(0.0f, 0.40f, 0.70f, 1);
+  } else {
+    red = sceneRed_;
+    green = sceneGreen_;
+    greenDark = sceneGreenDark_;
+  }
+  if (auto* gm = GameManager::instance)
+    if (GamePlay::StoreStatus* status = gm->storeStatus.get()) status->ShowStatusColour();
 }
 
 void UIController::OnDisable() {
@@ -538,6 +568,9 @@ void UIController::OnDisable() {
   user.updateResource.RemoveListener(resourceListener_);
   user.updateStoreLevel.RemoveListener(levelListener_);
   user.addCash.RemoveListener(cashListener_);
+  engine().RequireService<engine::Localization>().Unsubscribe(languageListener_);
+  if (auto* settings = engine().Service<engine::DesktopSettings>())
+    settings->onChanged.RemoveListener(settingsListener_);
 }
 
 void UIController::SetLocalized(engine::Label* label, const std::string& key, int argument) {

@@ -63,6 +63,8 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController>,
   /// The move button never shows up to this tutorial step.
   static constexpr int kLastStepWithoutMove = 14;
 
+  /// The status colours (bad, good, good on a light ground). With the colour-blind setting they
+  /// turn to orange and blues, which read apart without telling red from green.
   engine::Colour red{1, 0, 0, 1};
   engine::Colour green{0, 1, 0, 1};
   engine::Colour greenDark{0, 0.5f, 0, 1};
@@ -329,9 +331,15 @@ class UIController : public Tern_Library::Common::SingletonMono<UIController>,
  private:
   /// The computer on its shop tab for a purchase visit from `location`.
   void OpenShopFor(const std::string& location);
+  /// The status colours for the colour-blind setting; the scene's own are kept to go back to.
+  void ApplyPalette();
   int resourceListener_ = 0;
   int levelListener_ = 0;
   int cashListener_ = 0;
+  int languageListener_ = 0;
+  int settingsListener_ = 0;
+  bool paletteKept_ = false;
+  engine::Colour sceneRed_, sceneGreen_, sceneGreenDark_;
 };
 
 }  // namespace Game::Scripts::MainUI

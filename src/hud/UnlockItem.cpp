@@ -42,7 +42,7 @@ void UnlockItem::Init(const std::vector<const ProductSOData*>& soDatas, int iNam
     if (!product) continue;
     RewardItem* row = RowAt(shown);
     if (!row) return;
-    row->Init(product->itemIcon, product->itemName);
+    row->Init(product->itemIcon, product->ShownName(engine()));
     row->node().SetActive(true);
     ++shown;
   }

@@ -7,6 +7,7 @@
 #include "src/player/ClickableObject.h"
 #include "src/player/ColHelper.h"
 #include "src/player/DeepCamera.h"
+#include "src/player/FirstPersonView.h"
 #include "src/player/Player.h"
 
 namespace Game::Scripts {
@@ -18,6 +19,7 @@ void RegisterPlayerComponents() {
   r.Register<Character::Player>("Player", kDefault);
   r.Register<CameraFollow>("CameraFollow", kDefault);
   r.Register<DeepCamera>("DeepCamera", kDefault);
+  r.Register<FirstPersonView>("FirstPersonView", kDefault);
   r.Register<ButtonHold>("ButtonHold", kDefault);
   r.Register<ColHelper>("ColHelper", kDefault);
   r.Register<ClickableObject>("ClickableObject", kDefault);

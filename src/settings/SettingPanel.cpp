@@ -5,6 +5,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/tween/TweenEngine.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "src/computer/TextLocalizedChange.h"
 #include "src/core/PlayerDataPref.h"
+#include "src/settings/DesktopSettingPanel.h"
 #include "src/tern_library/audio/AudioManager.h"
 #include "src/tern_library/audio/AudioPlayer.h"
 #include "src/tern_library/common/TweenHelper.h"
@@ -37,6 +39,7 @@ void SettingPanel::RegisterMethods() {
   r.RegisterMethod("OnQualityChange", &SettingPanel::OnQualityChange);
   r.RegisterMethod("HideSetting", &SettingPanel::HideSetting);
   r.RegisterMethod("ShowLanguagePanel", &SettingPanel::ShowLanguagePanel);
+  r.RegisterMethod("ShowDesktopPanel", &SettingPanel::ShowDesktopPanel);
 }
 
 std::string SettingPanel::QualityKey(int level) {
@@ -130,6 +133,8 @@ void SettingPanel::OnQualityChange(int value) {
   Click();
   currentQuality = ((currentQuality + value) % kLevels + kLevels) % kLevels;
   PlayerDataPref::SetQuality(currentQuality);
+  // The game's preferences keep no quality; the desktop settings file keeps the player's choice.
+  engine::DesktopSettings::Of(engine()).SetQuality(currentQuality);
   ShowQuality();
 }
 
@@ -159,6 +164,10 @@ void SettingPanel::HideSetting() {
 
 void SettingPanel::ShowLanguagePanel() {
   if (LanguagePanel* panel = languagePanel.get()) panel->Show();
+}
+
+void SettingPanel::ShowDesktopPanel() {
+  if (DesktopSettingPanel* panel = desktopPanel.get()) panel->Show();
 }
 
 }  // namespace Game::Scripts::Settings

@@ -1,8 +1,9 @@
 #pragma once
 // The settings window of the HUD: music and sound switches (the audio player's "MUSIC" and
 // "SOUND" channels), look sensitivity, the graphics quality level and the way to the language
-// chooser (the tutorial's language panel). Switches and sensitivity are saved as they change; the quality level is the
-// engine's.
+// chooser (the tutorial's language panel), and the way to the desktop settings (display and
+// keys). Switches and sensitivity are saved as they change; the quality level is the engine's,
+// and the desktop settings file keeps the one the player chose.
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -25,6 +26,8 @@ class LanguagePanel;
 
 namespace Game::Scripts::Settings {
 
+class DesktopSettingPanel;
+
 class SettingPanel : public engine::Component {
  public:
   enum class Quality { Low = 0, Medium = 1, High = 2, VeryHigh = 3, Ultra = 4 };
@@ -36,6 +39,7 @@ class SettingPanel : public engine::Component {
   engine::Ref<MainUI::TextLocalizedChange> txtQuality;
   engine::Ref<engine::Label> textSensitive;
   engine::Ref<LanguagePanel> languagePanel;
+  engine::Ref<DesktopSettingPanel> desktopPanel;
   /// The fading group of the window (the one on its node when empty).
   engine::Ref<engine::CanvasGroup> cvg;
   int currentQuality = 0;
@@ -50,6 +54,7 @@ class SettingPanel : public engine::Component {
     v("txtQuality", txtQuality);
     v("textSensitive", textSensitive);
     v("languagePanel", languagePanel);
+    v("desktopPanel", desktopPanel);
     v("cvg", cvg);
   }
 
@@ -70,6 +75,7 @@ class SettingPanel : public engine::Component {
   void OnQualityChange(int value);
   void HideSetting();
   void ShowLanguagePanel();
+  void ShowDesktopPanel();
 
  private:
   void Click() const;

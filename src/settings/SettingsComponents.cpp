@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "src/computer/TextLocalizedChange.h"
+#include "src/settings/DesktopSettingPanel.h"
 #include "src/settings/LocalizedManager.h"
 #include "src/settings/SettingPanel.h"
 #include "src/tutorial/LanguagePanel.h"
@@ -22,6 +23,8 @@ void RegisterSettingsComponents() {
   r.Register<LocalizedManager>("LocalizedManager", engine::ExecutionOrder::kEarly);
   r.Register<SettingPanel>("SettingPanel", kDefault);
   SettingPanel::RegisterMethods();
+  r.Register<DesktopSettingPanel>("DesktopSettingPanel", kDefault);
+  DesktopSettingPanel::RegisterMethods();
 }
 
 }  // namespace Game::Scripts

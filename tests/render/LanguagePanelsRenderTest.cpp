@@ -1,6 +1,6 @@
 // The game's panels drawn in a real window in each of the six languages (run under xvfb-run):
-// the HUD over the store, the settings, the language chooser, the day report and the store
-// computer. Every glyph drawn is one the fonts have (no missing-glyph box), the ink of every
+// the HUD over the store, the settings, the display-and-controls panel, the language chooser, the
+// day report and the store computer. Every glyph drawn is one the fonts have (no missing-glyph box), the ink of every
 // text stays inside its box, and Arabic mirrors the layout. GROCER_SHOTS=<folder> keeps a PNG
 // of each for a look.
 #include <gtest/gtest.h>
@@ -86,6 +86,11 @@ TEST_F(LanguagePanelsRenderTest, EveryLanguageDrawsEveryGlyphInsideItsBox) {
     Step(20);
     for (const auto& p : Draw(shot + "languages", "TutorialUI/LanguagePanel/Card")) ADD_FAILURE() << p;
     ASSERT_TRUE(Tap("TutorialUI/LanguagePanel/Card/BtnOk"));
+    Step(20);
+    ASSERT_TRUE(Tap("SettingPanel/Panel/Desktop/BtnDesktop"));
+    Step(20);
+    for (const auto& p : Draw(shot + "desktop", "DesktopSettingPanel/Card")) ADD_FAILURE() << p;
+    ASSERT_TRUE(Tap("DesktopSettingPanel/Card/BtnBack"));
     Step(20);
     ASSERT_TRUE(Tap("SettingPanel/Panel/BtnClose"));
     Step(20);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/ui/Label.h"
 #include "sdk/ads/AdSandbox.h"
 #include "sdk/ads/TestAdPresenter.h"
 #include "src/hud/LevelUpPanel.h"
@@ -77,7 +78,16 @@ TEST_F(RewardedOffersTest, EachOfferPaysOnceAfterItsVideoIsWatched) {
          Step(20);
          Type("SetNamePopup/Panel/NameField", "Corner Shop");
        },
-       "SetNamePopup/Panel/BtnConfirm", [] { return PlayerDataPref::StoreName() == "Corner Shop"; }},
+       // The new name is on the board over the door at once, outside and in.
+       "SetNamePopup/Panel/BtnConfirm",
+       [this] {
+         const auto sign = [this](const char* side) {
+           auto* node = scene().Find(std::string("Store/Walls/DoorLintel/") + side);
+           return node ? node->GetComponent<engine::Label>()->text : std::string("(no sign)");
+         };
+         return PlayerDataPref::StoreName() == "Corner Shop" && sign("NameOutside") == "Corner Shop" &&
+                sign("NameInside") == "Corner Shop";
+       }},
       {"free cash in the shop",
        [&] {
          ASSERT_TRUE(Tap("BtnAddCash"));

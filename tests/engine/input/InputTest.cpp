@@ -257,4 +257,65 @@ TEST_F(InputTest, TheGamepadLooksWithTheRightStickAndTapsAtTheCentre) {
   EXPECT_TRUE(input().GetGamepadButtonUp(GamepadButton::South));
 }
 
+// The player moved "press" from E to F and "walk" from W to Up: the game still speaks of E and W.
+TEST_F(InputTest, BoundKeysReachTheGameAsTheirActionsDefaultKeys) {
+  KeyBindings& keys = input().keyBindings;
+  ASSERT_TRUE(keys.Define("walk", "_walk", Key::W));
+  ASSERT_TRUE(keys.Define("press", "_press", Key::E));
+  EXPECT_FALSE(keys.Define("again", "_again", Key::E)) << "one key, one action";
+  EXPECT_FALSE(keys.Define("quit", "_quit", Key::Escape)) << "Esc stays the window's";
+  auto* button = scene().Find("Canvas/Button")->GetComponent<Button>();
+  button->shortcut = "E";
+  int clicks = 0;
+  button->onClick.AddListener([&clicks] { ++clicks; });
+
+  EXPECT_EQ(keys.Bind("press", Key::F), KeyBindings::BindResult::Bound);
+  EXPECT_EQ(keys.Bind("walk", Key::Up), KeyBindings::BindResult::Bound);
+  const KeyBindings::Action* holder = nullptr;
+  EXPECT_EQ(keys.Bind("walk", Key::F, &holder), KeyBindings::BindResult::InUse);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->name, "press");
+  for (Key reserved : {Key::Escape, Key::Digit3, Key::Backspace, Key::F11, Key::None})
+    EXPECT_EQ(keys.Bind("walk", reserved), KeyBindings::BindResult::Reserved) << KeyName(reserved);
+  EXPECT_EQ(keys.Bind("nobody", Key::J), KeyBindings::BindResult::UnknownAction);
+  EXPECT_EQ(keys.PressedKey(Key::E), Key::F) << "the key cap shows the key to press";
+
+  input().InjectKey(Key::E, true);
+  input().InjectKey(Key::E, false);
+  Step();
+  EXPECT_EQ(clicks, 0) << "E no longer presses";
+  input().InjectKey(Key::F, true);
+  Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(input().GetKey(Key::E));
+  EXPECT_FALSE(input().GetKey(Key::F));
+  input().InjectFocusLost();
+  Step();
+  EXPECT_FALSE(input().GetKey(Key::E)) << "released with the focus";
+
+  input().InjectKey(Key::W, true);
+  Step();
+  ExpectNear(input().MoveVector(), {0, 0}, "W walks no more");
+  input().InjectKey(Key::W, false);
+  input().InjectKey(Key::Up, true);
+  Step();
+  ExpectNear(input().MoveVector(), {0, 1}, "Up walks forward");
+  input().InjectKey(Key::Up, false);
+
+  // The settings panel waiting for a key takes the next one before anything else does.
+  Key captured = Key::None;
+  input().CaptureNextKey([&captured](Key k) { captured = k; });
+  input().InjectKey(Key::F, true);
+  input().InjectKey(Key::F, false);
+  Step();
+  EXPECT_EQ(captured, Key::F);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(input().capturingKey());
+
+  keys.ResetAll();
+  input().InjectKey(Key::E, true);
+  Step();
+  EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace

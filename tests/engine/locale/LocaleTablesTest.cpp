@@ -1,5 +1,5 @@
-// The shipped text tables: every key the game uses (in its code and in its scenes and
-// templates) has an English text, and every language has every English key, with the same
+// The shipped text tables: every key the game uses (in its code and in its scenes, templates and
+// catalogue) has an English text, and every language has every English key, with the same
 // argument items ("{0}", "{1:0.00}") as the English text.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/json/Json.h"
 #include "engine/locale/Localization.h"
@@ -91,6 +92,26 @@ TEST_F(LocaleTablesTest, EveryKeyTheGameUsesHasAnEnglishText) {
   const std::set<std::string> used = KeysTheGameUses();
   EXPECT_GT(used.size(), 100u) << "the scan finds the game's keys";
   for (const auto& key : used) EXPECT_TRUE(english.contains(key)) << key << " has no English text";
+}
+
+// A product or furniture added without its keys would show its English name in every language.
+TEST_F(LocaleTablesTest, EveryCatalogueItemNamesItsTextsAndTheEnglishMatchesTheCatalogue) {
+  const auto& english = loc().TextsOf(loc().IndexOf("en"));
+  int items = 0;
+  for (const char* folder : {"products", "furniture"})
+    for (const auto& entry : std::filesystem::directory_iterator(kRoot / "assets/resources/catalogue" / folder)) {
+      const auto json = Json::Parse(ReadAll(entry.path()));
+      ASSERT_TRUE(json) << entry.path();
+      ++items;
+      for (const auto& [field, keyField] : {std::pair{"itemName", "itemNameKey"}, {"itemBrand", "itemBrandKey"}}) {
+        const Json* key = json->Find(keyField);
+        ASSERT_TRUE(key && IsKey(key->StringRef())) << entry.path() << " has no " << keyField;
+        auto it = english.find(key->StringRef());
+        ASSERT_NE(it, english.end()) << key->StringRef();
+        EXPECT_EQ(it->second, json->Find(field)->AsString()) << entry.path();
+      }
+    }
+  EXPECT_GT(items, 50);
 }
 
 TEST_F(LocaleTablesTest, EveryLanguageHasEveryKeyWithTheEnglishArguments) {

@@ -2,6 +2,8 @@
 // and the node's scale and rotation.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
@@ -123,6 +125,31 @@ TEST_F(RectTransformTest, CanvasScalerBlendsWidthAndHeight) {
   ExpectRect(full->screenRect(), {0, 0}, {1000, 1000}, "full screen");
   canvas->referenceResolution = Vec2(0, 0);
   EXPECT_EQ(canvas->scaleFactor(), 1.0f) << "a broken reference falls back to 1";
+}
+
+// The player's interface size scales the canvas, but never so far that the largest panels no
+// longer fit the screen (1280 x 900 canvas units), nor below what the screen gives by itself.
+TEST_F(RectTransformTest, TheInterfaceSizeGrowsOnlyAsFarAsThePanelsFit) {
+  struct Case {
+    float scale;
+    Vec2 screen;
+    float uiScale;
+    float expected;
+  };
+  const Case cases[] = {
+      {1, {1920, 1080}, 0.75f, 0.75f}, {1, {1920, 1080}, 1.1f, 1.1f},       {1, {1920, 1080}, 3, 1.2f},
+      {2, {3840, 2160}, 1.2f, 2.4f},   {2.0f / 3, {1280, 720}, 2, 0.8f},    {0.5f, {640, 360}, 2, 0.5f},
+      {1, {1920, 1080}, 0, 1},         {1, {1920, 1080}, std::nanf(""), 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Canvas::ApplyUiScale(c.scale, c.screen, c.uiScale), c.expected, 1e-5)
+        << c.scale << " on " << c.screen.x << "x" << c.screen.y << " at " << c.uiScale;
+  engine->device().screenWidth = 1920;
+  engine->device().screenHeight = 1080;
+  canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  canvas->referenceResolution = Vec2(1920, 1080);
+  engine->device().uiScale = 1.1f;
+  EXPECT_NEAR(canvas->scaleFactor(), 1.1f, 1e-5);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The view and the controls: look drags scaled by the sensitivity setting with the pitch held in
 // -30..60 degrees, the stick's side of the screen and bad deltas ignored, walking with the stick
 // or the keys (speed and direction), the hold-to-confirm button, the camera follower and the
-// camera order, the mouse, the centre reticle and the keys printed on buttons.
+// camera order, the mouse, the centre reticle, the keys printed on buttons, and the head bob and
+// field of view of the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/DesktopSettings.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -302,4 +305,33 @@ TEST_F(ControlsTest, WalkingIntoTheWallsNeverPutsTheEyesInsideThem) {
     EXPECT_GT(glm::distance(at, engine::Vec3(0, 0, 6)), 2.0f) << "heading " << heading << ": it walked";
     EXPECT_LT(glm::distance(at, engine::Vec3(0, 0, 6)), 20.0f) << "heading " << heading << ": a wall stopped it";
   }
+}
+
+// The camera rises and falls while the player walks and settles when they stop; the view origin
+// that targeting casts from never moves with it; with head bob off the camera keeps still.
+TEST_F(ControlsTest, HeadBobMovesOnlyTheCameraWhileWalkingAndCanBeSwitchedOff) {
+  engine::SceneNode& camera = *scene().Find("Player/CameraPoint/Main Camera");
+  const auto walk = [&](int frames) {
+    float lowest = 0, highest = 0;
+    in.input().InjectKey(engine::Key::W, true);
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      lowest = std::min(lowest, camera.localPosition().y);
+      highest = std::max(highest, camera.localPosition().y);
+      EXPECT_EQ(player().cameraPoint->localPosition().y, 1.6f);
+    }
+    in.input().InjectKey(engine::Key::W, false);
+    return highest - lowest;
+  };
+  Stand({0, 0, 3}, {0, 1.6f, 8});
+  EXPECT_GT(walk(40), 0.04f) << "up and down with the steps";
+  Step(120);
+  EXPECT_NEAR(camera.localPosition().y, 0, 1e-3) << "settled at rest";
+
+  auto& settings = engine::DesktopSettings::Of(*engine);
+  settings.SetHeadBob(false);
+  settings.SetFieldOfView(80);
+  EXPECT_EQ(camera.GetComponent<engine::Camera>()->fieldOfView, 80) << "at once";
+  Stand({0, 0, 3}, {0, 1.6f, 8});
+  EXPECT_NEAR(walk(40), 0, 1e-4);
 }
