@@ -559,8 +559,7 @@ void UIController::ApplyPalette() {
     green = sceneGreen_;
     greenDark = sceneGreenDark_;
   }
-  if (auto* gm = GameManager::instance)
-    if (GamePlay::StoreStatus* status = gm->storeStatus.get()) status->ShowStatusColour();
+  if (GamePlay::StoreStatus* status = GamePlay::StoreStatus::Current()) status->ShowStatusColour();
 }
 
 void UIController::OnDisable() {

@@ -184,7 +184,9 @@ TEST_F(PersistenceTest, DayRecordIsInstalledOnceAsDayZeroAtEight) {
   const EndDayData day = PlayerDataPref::LoadDayData();
   EXPECT_EQ(day.passDay, 0);
   EXPECT_FLOAT_EQ(day.time, 8);
-  EXPECT_TRUE(static_cast<engine::MemoryPrefBackend&>(prefs().backend()).stored.count("EndDayData"));
+  EXPECT_TRUE(prefs().HasKey("EndDayData"));
+  // Written with the game's next whole save, not committed alone.
+  EXPECT_FALSE(static_cast<engine::MemoryPrefBackend&>(prefs().backend()).stored.count("EndDayData"));
   prefs().SetString("EndDayData", R"({"passDay":4,"time":21.5})");
   prefs().ClearWriteLog();
   EXPECT_EQ(PlayerDataPref::LoadDayData().passDay, 4);
