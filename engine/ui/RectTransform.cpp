@@ -40,7 +40,7 @@ RectFrame RectTransform::ParentFrame() const {
 
 RectFrame RectTransform::FrameIn(const RectFrame& parent) const {
   Vec2 lowAnchor = anchorMin, highAnchor = anchorMax, ownPivot = pivot, position = anchoredPosition;
-  if (UiDirection::IsRightToLeft(engine())) {
+  if (followsReadingDirection && UiDirection::IsRightToLeft(engine())) {
     // Mirrored in the parent: the same rectangle, placed as its mirror image.
     lowAnchor.x = 1 - anchorMax.x;
     highAnchor.x = 1 - anchorMin.x;

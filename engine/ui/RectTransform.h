@@ -47,6 +47,10 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{0, 0};
   /// The size minus the size spanned by the anchors.
   Vec2 sizeDelta{100, 100};
+  /// False keeps the rectangle on its side when the UI reads right to left: a panel placed to
+  /// leave something of the world in view (the counter's screen) must not move over it. What is
+  /// inside it still mirrors.
+  bool followsReadingDirection = true;
 
   template <class V>
   void VisitFields(V& v) {
@@ -55,6 +59,7 @@ class RectTransform : public Component {
     v("pivot", pivot);
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
+    v("followsReadingDirection", followsReadingDirection);
   }
 
   /// The frame of the parent rectangle (the canvas, or the screen when outside any canvas).

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDirection.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -66,6 +67,18 @@ TEST_F(RectTransformTest, AnchorsAndPivotPlaceTheRectangle) {
   RectTransform* parent = Child(root, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
   RectTransform* child = Child(&parent->node(), {1, 1}, {1, 1}, {0, 0}, {5, 5}, {10, 10});
   ExpectRect(child->screenRect(), {115, 635}, {125, 645}, "nested");
+}
+
+TEST_F(RectTransformTest, RightToLeftMirrorsThePlaceUnlessARectangleKeepsItsSide) {
+  engine->RequireService<UiDirection>().SetRightToLeft(true);
+  // A bottom-left panel with a bottom-left key inside it.
+  RectTransform* mirrored = Child(root, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
+  RectTransform* kept = Child(root, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50});
+  kept->followsReadingDirection = false;
+  RectTransform* key = Child(&kept->node(), {0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10});
+  ExpectRect(mirrored->screenRect(), {1170, 650}, {1270, 700}, "mirrored to the bottom right");
+  ExpectRect(kept->screenRect(), {10, 650}, {110, 700}, "kept at the bottom left");
+  ExpectRect(key->screenRect(), {95, 685}, {105, 695}, "what is inside still mirrors");
 }
 
 TEST_F(RectTransformTest, ScaleAndRotationApplyAroundThePivot) {
