@@ -66,7 +66,7 @@ NavMesh::NavMesh(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     }
   }
   SetSettings(loaded);
-  m.listener = engine.scenes().AddSceneLoadedListener([this](const std::string&) { Build(); });
+  m.listener = engine.scenes().AddSceneLoadedListener([this](const std::string&) { RebuildIfChanged(); });
   m.system = engine.AddSystem(FramePhase::AfterUpdate, 0, [this] { Tick(); });
 }
 
@@ -88,6 +88,7 @@ void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
   impl_->settings = settings.Sanitized(&problems);
   for (const auto& p : problems) LogWarning("navigation settings: {}", p);
   impl_->vp = NavVoxelParams::From(impl_->settings);
+  impl_->bakedFingerprint = 0;
 }
 
 bool NavMesh::built() const {
@@ -123,9 +124,39 @@ GeometryBuffer CollectStaticGeometry(SceneManager& scenes) {
   return out;
 }
 
+// FNV-1a over what a bake reads; never 0, which stands for "no bake to compare with".
+uint64_t Fingerprint(const GeometryBuffer& g) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(g.vertices.data(), g.vertices.size() * sizeof(Vec3));
+  mix(g.indices.data(), g.indices.size() * sizeof(int));
+  mix(g.walkable.data(), g.walkable.size());
+  for (const auto& solid : g.solids) {
+    mix(&solid.firstTriangle, sizeof solid.firstTriangle);
+    mix(&solid.triangleCount, sizeof solid.triangleCount);
+  }
+  return h == 0 ? 1 : h;
+}
+
 }  // namespace
 
+void NavMesh::RebuildIfChanged() {
+  Impl& m = *impl_;
+  GeometryBuffer geometry = CollectStaticGeometry(m.engine.scenes());
+  // A scene that built its mesh while it loaded (an agent placed in a wake) needs no second bake
+  // of the same world.
+  if (m.built && m.builtScene == &m.engine.scenes().active() && m.bakedFingerprint == Fingerprint(geometry)) return;
+  BuildFrom(geometry);
+}
+
 bool NavMesh::Build() {
+  return BuildFrom(CollectStaticGeometry(impl_->engine.scenes()));
+}
+
+bool NavMesh::BuildFrom(const GeometryBuffer& geometry) {
   Impl& m = *impl_;
   // Agents keep their place and destination across the bake.
   std::vector<std::pair<NavMeshAgent*, Vec3>> places;
@@ -145,7 +176,7 @@ bool NavMesh::Build() {
   ++m.version;
   m.pendingRequests = 0;
 
-  const GeometryBuffer geometry = CollectStaticGeometry(m.engine.scenes());
+  m.bakedFingerprint = Fingerprint(geometry);
   NavBake bake = NavMeshBuilder::Bake(geometry, m.settings);
   if (!bake.ok) {
     LogError("navigation mesh: the bake failed; the mesh is empty");

@@ -29,6 +29,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshObstacle;
+struct GeometryBuffer;
 
 /// A polygon of the mesh as the reachability check reports it.
 struct NavMeshPolygon {
@@ -107,6 +108,9 @@ class NavMesh final : public EngineService {
   struct Impl;
 
   void Tick();
+  /// Bakes on a scene's load unless the mesh was baked from this very world already.
+  void RebuildIfChanged();
+  bool BuildFrom(const GeometryBuffer& geometry);
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
   void Register(NavMeshObstacle& obstacle);

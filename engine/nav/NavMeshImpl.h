@@ -96,6 +96,7 @@ struct NavMesh::Impl {
   int pendingRequests = 0;
   bool built = false;
   const Scene* builtScene = nullptr;
+  uint64_t bakedFingerprint = 0;  // of the geometry last baked; 0 when settings changed since
   uint64_t version = 1;
   uint64_t tick = 1;
   Vec3 boundsMin{0, 0, 0};

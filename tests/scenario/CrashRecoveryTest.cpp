@@ -113,8 +113,10 @@ TEST(CrashRecoveryTest, EveryKillLeavesOneWholeRecentSave) {
 
     const std::string log = ReadFile(logFile);
     const std::vector<Save> saves = SavesIn(log);
-    // At most a minute of play between two saves, from the start on.
-    double previous = 0;
+    // At most a minute of play between two saves, from the start of play on: before it, the
+    // boot's splash (5 s offline) and its transition.
+    constexpr double kBootSeconds = 6;
+    double previous = kBootSeconds;
     for (const Save& s : saves) {
       EXPECT_LE(s.playSeconds - previous, engine::Time{}.maximumDeltaTime() + 60.05) << "kill " << k;
       previous = s.playSeconds;
