@@ -10,8 +10,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
-#include "src/coordinator/GameManager.h"
 #include "src/player/Player.h"
+#include "src/player/PlayerRig.h"
 
 namespace Game::Scripts::AutoPlay {
 
@@ -70,12 +70,12 @@ bool VirtualHands::LookHomeFree(engine::Vec2 point) const {
   if (!WorldPoint(point)) return false;
   // Every finger that goes down is also a tap on what it covers; the look finger must not press
   // on a box, the sign or litter.
-  auto* gm = GameManager::instance;
+  const auto* rig = GamePlay::Character::PlayerRig::Current();
   engine::Camera* camera = engine::Camera::Main();
-  if (!gm || !camera) return true;
+  if (!rig || !camera) return true;
   engine::RaycastHit hit;
   return !engine_.RequireService<engine::PhysicsWorld>().ScreenRaycast(
-      *camera, point, hit, GamePlay::Character::Player::kTapLength + 1, gm->highHightMask);
+      *camera, point, hit, GamePlay::Character::Player::kTapLength + 1, rig->LookMask());
 }
 
 void VirtualHands::PutLookFingerDown() {
