@@ -2,6 +2,7 @@
 // a level-up, a day's end, sales and the funnel's served customers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include "src/analytics/GameTracking.h"
 #include "src/core/PlayerDataPref.h"
 #include "src/customers/SaleBooking.h"
+#include "tests/support/EventJournal.h"
 #include "tests/support/GameplayScene.h"
 
 using namespace Game::Scripts;
+using grocer::testing::EventJournal;
 
 namespace {
 
@@ -21,47 +24,14 @@ class GameEventsTest : public grocer::testing::GameplayTest {
   void SetUp() override {
     StartOn(dir_.path());
     Step(30);  // the service platform answers its start-up check after 0.1 s
-    seen_ = Journal().size();
-  }
-  std::vector<sdk::JournalEvent> Journal() {
-    auto& analytics = sdk::AnalyticsService::Of(*engine);
-    analytics.Flush();
-    return analytics.journal().Unsent(100000);
+    journal_.emplace(*engine);
   }
   /// The events logged since the last call, in order.
-  std::vector<sdk::JournalEvent> NewEvents() {
-    auto all = Journal();
-    std::vector<sdk::JournalEvent> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
-    seen_ = all.size();
-    return fresh;
-  }
-  static std::string Param(const sdk::JournalEvent& event, const std::string& name) {
-    const auto params = engine::Json::Parse(event.params);
-    const engine::Json* value = params ? params->Find(name) : nullptr;
-    return value && value->isString() ? value->AsString() : "<missing " + name + ">";
-  }
-  static std::string Property(const sdk::JournalEvent& event, const std::string& name) {
-    const auto props = engine::Json::Parse(event.userProperties);
-    const engine::Json* value = props ? props->Find(name) : nullptr;
-    return value && value->isString() ? value->AsString() : "<missing " + name + ">";
-  }
-  /// The events of one name among `events` (a sale's experience can also raise the level).
-  static std::vector<sdk::JournalEvent> Only(const std::vector<sdk::JournalEvent>& events, const std::string& name) {
-    std::vector<sdk::JournalEvent> kept;
-    for (const auto& e : events)
-      if (e.name == name) kept.push_back(e);
-    return kept;
-  }
-  static std::vector<std::string> Names(const std::vector<sdk::JournalEvent>& events) {
-    std::vector<std::string> names;
-    names.reserve(events.size());
-    for (const auto& e : events) names.push_back(e.name);
-    return names;
-  }
+  std::vector<sdk::JournalEvent> NewEvents() { return journal_->New(); }
 
  private:
   grocer::testing::TempDir dir_;
-  size_t seen_ = 0;
+  std::optional<grocer::testing::EventJournal> journal_;
 };
 
 TEST_F(GameEventsTest, ALevelUpEndsTheOldLevelWithItsCountersAndStartsTheNew) {
@@ -72,11 +42,11 @@ TEST_F(GameEventsTest, ALevelUpEndsTheOldLevelWithItsCountersAndStartsTheNew) {
   user.AddStoreExp();
   ASSERT_EQ(user.storeLevel, 2);
   const auto events = NewEvents();
-  ASSERT_EQ(Names(events), (std::vector<std::string>{"level_end", "level_start"}));
-  EXPECT_EQ(Param(events[0], "level_id"), "1");
-  EXPECT_EQ(Param(events[0], "customer_number"), "3");
-  EXPECT_EQ(Param(events[1], "level_id"), "2");
-  EXPECT_EQ(Property(events[1], "best_level"), "2");
+  ASSERT_EQ(EventJournal::Names(events), (std::vector<std::string>{"level_end", "level_start"}));
+  EXPECT_EQ(EventJournal::Param(events[0], "level_id"), "1");
+  EXPECT_EQ(EventJournal::Param(events[0], "customer_number"), "3");
+  EXPECT_EQ(EventJournal::Param(events[1], "level_id"), "2");
+  EXPECT_EQ(EventJournal::Property(events[1], "best_level"), "2");
   EXPECT_EQ(PlayerDataPref::levelProperty().customer_number, 0);
 }
 
@@ -85,11 +55,11 @@ TEST_F(GameEventsTest, ADayEndReportsTheClosedDayAndTheNewDayStartsWithItsOwnNum
   PlayerDataPref::timeProperty().cash_earn = 12.5f;
   gm().OnEndDay();
   const auto events = NewEvents();
-  ASSERT_EQ(Names(events), (std::vector<std::string>{"day_end", "day_start"}));
-  EXPECT_EQ(Param(events[0], "day_id"), std::to_string(day));
-  EXPECT_EQ(Param(events[0], "cash_earn"), "12.5");
-  EXPECT_EQ(Param(events[1], "day_id"), std::to_string(day + 1));
-  EXPECT_EQ(Property(events[1], "day_number"), std::to_string(day + 1));
+  ASSERT_EQ(EventJournal::Names(events), (std::vector<std::string>{"day_end", "day_start"}));
+  EXPECT_EQ(EventJournal::Param(events[0], "day_id"), std::to_string(day));
+  EXPECT_EQ(EventJournal::Param(events[0], "cash_earn"), "12.5");
+  EXPECT_EQ(EventJournal::Param(events[1], "day_id"), std::to_string(day + 1));
+  EXPECT_EQ(EventJournal::Property(events[1], "day_number"), std::to_string(day + 1));
   EXPECT_FLOAT_EQ(PlayerDataPref::timeProperty().cash_earn, 0);
 }
 
@@ -99,17 +69,17 @@ TEST_F(GameEventsTest, TheFunnelReportsEachServedCustomerOnceAndNotTheCashiers) 
   auto& booking = GamePlay::SaleBooking::Of(*engine);
   PlayerDataPref::SetDropTracking(GameTracking::kDropCustomer1);
   booking.Book(Sale{SaleKind::Cashier, 5, 5});
-  EXPECT_TRUE(Only(NewEvents(), "drop_tracking").empty()) << "a hired cashier's sale is not the player's";
+  EXPECT_TRUE(EventJournal::Only(NewEvents(), "drop_tracking").empty()) << "a hired cashier's sale is not the player's";
   const char* expected[] = {"customer1", "customer2", "customer3", "customer4", "customer5"};
   for (const char* name : expected) {
     booking.Book(Sale{SaleKind::Card, 5, 5});
-    const auto events = Only(NewEvents(), "drop_tracking");
+    const auto events = EventJournal::Only(NewEvents(), "drop_tracking");
     ASSERT_EQ(events.size(), 1u) << name;
-    EXPECT_EQ(Param(events[0], "value"), name);
-    EXPECT_EQ(Property(events[0], "connection"), "Online");
+    EXPECT_EQ(EventJournal::Param(events[0], "value"), name);
+    EXPECT_EQ(EventJournal::Property(events[0], "connection"), "Online");
   }
   booking.Book(Sale{SaleKind::Cash, 5, 5});
-  EXPECT_TRUE(Only(NewEvents(), "drop_tracking").empty()) << "the funnel ends after the fifth customer";
+  EXPECT_TRUE(EventJournal::Only(NewEvents(), "drop_tracking").empty()) << "the funnel ends after the fifth customer";
   EXPECT_EQ(PlayerDataPref::DropTracking(), GameTracking::kDropCustomer5 + 1);
   // A point already passed is never sent again.
   GameTracking::ReachDropPoint(GameTracking::kDropSetPrice);
