@@ -169,12 +169,7 @@ void DesktopSettingPanel::Hide() {
     node().SetActive(false);
     return;
   }
-  group->blocksRaycasts = false;
-  engine().tweens().KillTarget(group);
-  engine::Ref<DesktopSettingPanel> self(this);
-  Tern_Library::Common::TweenHelper::TweenChangeAlphaCanvasGroup(*group, 0, kFadeSeconds, true).OnComplete([self] {
-    if (DesktopSettingPanel* panel = self.get()) panel->node().SetActive(false);
-  });
+  Tern_Library::Common::TweenHelper::FadeOutAndDeactivate(*group, node(), kFadeSeconds);
 }
 
 void DesktopSettingPanel::OnUiScaleStep(int step) {

@@ -154,12 +154,7 @@ void SettingPanel::HideSetting() {
     node().SetActive(false);
     return;
   }
-  group->blocksRaycasts = false;
-  engine().tweens().KillTarget(group);
-  engine::Ref<SettingPanel> self(this);
-  Tern_Library::Common::TweenHelper::TweenChangeAlphaCanvasGroup(*group, 0, kFadeSeconds, true).OnComplete([self] {
-    if (SettingPanel* panel = self.get()) panel->node().SetActive(false);
-  });
+  Tern_Library::Common::TweenHelper::FadeOutAndDeactivate(*group, node(), kFadeSeconds);
 }
 
 void SettingPanel::ShowLanguagePanel() {

@@ -194,6 +194,15 @@ TweenHandle TweenHelper::TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group,
   return TweenChangeAlphaCanvasGroup(group, to, duration, isUsingUnscaleTime);
 }
 
+void TweenHelper::FadeOutAndDeactivate(engine::CanvasGroup& group, engine::SceneNode& panel, float duration) {
+  group.blocksRaycasts = false;
+  group.engine().tweens().KillTarget(&group);
+  engine::Ref<engine::SceneNode> hide(&panel);
+  TweenChangeAlphaCanvasGroup(group, 0, duration, true).OnComplete([hide] {
+    if (engine::SceneNode* node = hide.get()) node->SetActive(false);
+  });
+}
+
 TweenHandle TweenHelper::TweenColorImage(engine::Image& image, const engine::Colour& to, float duration,
                                          bool isUsingUnscaleTime) {
   EngineOf(image.node());

@@ -63,6 +63,9 @@ class TweenHelper {
                                                          bool isUsingUnscaleTime = false);
   static engine::TweenHandle TweenChangeAlphaCanvasGroup(engine::CanvasGroup& group, float start, float to,
                                                          float duration, bool isUsingUnscaleTime = false);
+  /// Closes a panel: `group` stops taking pointers at once and fades out on unscaled time, then
+  /// `panel` goes inactive (unless it is gone by then). A fade already running on `group` stops.
+  static void FadeOutAndDeactivate(engine::CanvasGroup& group, engine::SceneNode& panel, float duration);
 
   // Colour.
   static engine::TweenHandle TweenColorImage(engine::Image& image, const engine::Colour& to, float duration,
